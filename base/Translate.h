@@ -1,0 +1,43 @@
+// Translation of interface texts. At start-up every *.tr file in $HOME whose
+// LANGUAGE header names the current language is loaded; t_ looks texts up.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace base {
+
+// The translation of text for the current language, or text itself.
+const char* t_(const char* text);
+std::string t_(const std::string& text);
+
+// Language of the process from LC_ALL, LC_MESSAGES, LANG ("de_DE.UTF-8" -> "DE-DE").
+std::string CurrentLanguage();
+
+// Parses the text of a language file as the start-up loader reads it: the
+// LANGUAGE header and "master", "translation"; pairs with escapes resolved.
+// Returns false for text that is not such a file.
+struct LanguageTexts {
+    std::string language;  // as in the header, e.g. "DE-DE UTF-8"
+    std::map<std::string, std::string> texts;
+};
+bool ParseLanguageTexts(const std::string& fileText, LanguageTexts& out);
+
+// Loads every *.tr in dir whose header language matches lang (a header
+// "DE-DE UTF-8" matches "DE-DE"). Unreadable or malformed files are skipped.
+void LoadTranslations(const std::string& dir, const std::string& lang);
+void ClearTranslations();
+void AddTranslation(const std::string& text, const std::string& translation);
+
+// Every text the program passes through t_, registered by the code that uses it.
+const std::vector<std::string>& InterfaceTexts();
+
+// Handles --export-tr: writes the interface texts with the translations held
+// into a .tr file in dir. Returns the path written, or "" and an error message.
+std::string ExportTranslations(const std::string& dir, const std::string& lang, std::string& error);
+
+// Start-up as the program does it: loads translations from $HOME and serves
+// --export-tr. Returns true when the program should exit right away (exitCode set).
+bool AppStartup(int argc, char** argv, int& exitCode);
+
+}  // namespace base

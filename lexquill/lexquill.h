@@ -1,0 +1,104 @@
+// The main window: the entry grid, its menus, the filter bar, the
+// find-and-replace dialog, and every command of the editor.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "lexquill/FindReplaceDialog.h"
+#include "lexquill/lexquillLayout.h"
+#include "ui/FileSel.h"
+#include "ui/GridCtrl.h"
+#include "ui/TopWindow.h"
+#include "ui/Widgets.h"
+
+// Which menu items exist, chosen by the executable's own file name.
+struct FeatureSet {
+    bool advanced = false;
+    bool machineTranslation = false;
+};
+FeatureSet FeaturesForExeName(const std::string& exeFileName);
+
+class lexquill : public WithlexquillLayout<ui::TopWindow>, public ui::MoveableAndDeepCopyOption<lexquill> {
+public:
+    // Shows and takes back cell values as they are.
+    class ConvertText : public ui::Convert {};
+
+    lexquill();
+    ~lexquill() override;
+
+    bool Key(ui::dword key, int count) override;
+    void ChildGotFocus() override;
+
+    // [SECTION] Menus, options and closing
+    void MainMenu(ui::Bar& bar);
+    void FileMenu(ui::Bar& bar);
+    void EditMenu(ui::Bar& bar);
+    void OptionsMenu(ui::Bar& bar);
+    void ShowHelp();
+    void Quit();
+    void CloseQuery();
+    void ToggleAdvanced();
+    void ToggleOneClickEdit();
+    void ToggleAutoSelect();
+    void ToggleAllowEditMaster();
+
+    // [SECTION] Editing aids
+    void CopyMasterToTranslation();
+    void BeforeRowChange();
+    void RowChanged();
+    void DeleteTranslations();
+
+    // [SECTION] Language files. SaveLanguageFile returns true when the file was written.
+    bool SaveLanguageFile();
+    void OpenLanguageFile();
+    void CreateLanguageFile();
+    void MergeLanguageFile();
+
+    // [SECTION] Machine-translation list
+    void ExportMachineList();
+    void MergeMachineList();
+
+    // [SECTION] Search filter bar
+    void SetupFilterBar();
+    void OpenFilter();
+    void CloseFilter();
+    void RunFilter();
+
+    // [SECTION] Find and replace
+    void OpenFindReplace();
+    void UpdateFindReplaceTexts();
+    void FindReplaceAction();
+    void CloseFindReplace();
+    void FindReplace(std::string search, std::string replace, std::string replaceMethod, std::string searchMethod);
+
+    // [SECTION] Members, in declaration order (menu and statusbar come from the layout)
+    ui::FileSel fileSel;
+    FindReplaceDialog findReplaceDlg;
+    std::vector<std::string> translationBackup;
+    ui::EditField filterField;
+    ui::Button filterRunButton;
+    ui::Button filterOpenButton;
+    ui::Button filterCloseButton;
+    bool fileLoaded = false;
+    std::string version;
+    ui::EditField masterEdit;
+    ui::EditField translationEdit;
+    ui::GridCtrl grid;
+    bool machineTranslation = false;
+    bool advanced = false;
+    bool allowEditMaster = false;
+    bool autoSelect = false;
+    bool oneClickEdit = true;
+    std::string lastFile;
+    std::string currentFile;
+    std::string helpPath;
+
+private:
+    // The reader front end shared by Open, Create and Merge: the file selector,
+    // the whole read, the normalisation and the split into fields. Returns false
+    // when the command ends (cancelled, or the file could not be read).
+    enum class Reader { Open, Create, Merge };
+    bool AskSaveBeforeReplacing();
+    bool ChooseLanguageFile(std::string& path);
+    bool ReadLanguageFile(const std::string& path, std::string& text);
+};

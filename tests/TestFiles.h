@@ -1,0 +1,22 @@
+// Temporary folders and file helpers for tests.
+#pragma once
+#include <string>
+
+// A fresh folder under /tmp, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path; }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    std::string Write(const std::string& name, const std::string& bytes) const;  // returns the path
+
+private:
+    std::string path;
+};
+
+std::string ReadBytes(const std::string& path);
+// A fixture of tests/files.
+std::string FixturePath(const std::string& name);

@@ -1,0 +1,28 @@
+// Editor tests: a main window on the headless backend, in a temporary folder.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "lexquill/lexquill.h"
+#include "tests/TestFiles.h"
+#include "ui/headless/HeadlessBackend.h"
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { window = std::make_unique<lexquill>(); }
+    void TearDown() override { window.reset(); }
+
+    ui::HeadlessBackend& backend() { return session.backend; }
+    lexquill& w() { return *window; }
+    // Opens path through File > Open (the selector answered with path).
+    void Open(const std::string& path) {
+        backend().Choose(path);
+        w().OpenLanguageFile();
+    }
+
+    ui::HeadlessSession session;
+    TempDir dir;
+    std::unique_ptr<lexquill> window;
+};

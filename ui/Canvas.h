@@ -1,0 +1,25 @@
+// What the shared grid view paints on. Each backend implements it over its
+// drawing API (cairo/Pango, fl_draw); tests use a recording canvas.
+#pragma once
+#include <string>
+
+#include "ui/Geometry.h"
+
+namespace ui {
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void FillRect(const Rect& r, Color c) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2, Color c) = 0;
+    // Draws one line of UTF-8 text with its top-left at (x, y), clipped to clip.
+    // Control bytes are drawn as blanks; invalid UTF-8 must not crash.
+    virtual void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip, bool bold = false) = 0;
+    virtual int GetTextWidth(const std::string& text, bool bold = false) = 0;
+    virtual int GetFontHeight() = 0;
+    virtual void DrawImage(int x, int y, const Image& image) = 0;
+    // A dotted rectangle around the cursor cell.
+    virtual void DrawFocusRect(const Rect& r) = 0;
+};
+
+}  // namespace ui

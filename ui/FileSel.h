@@ -1,0 +1,51 @@
+// A file selector: its settings are kept here; the backend shows the native
+// chooser (or, headless, answers from a script).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class FileSel {
+public:
+    struct FileType {
+        std::string name;
+        std::string mask;  // patterns separated by blanks, commas or semicolons
+    };
+
+    FileSel& ClearTypes();
+    FileSel& Type(const std::string& name, const std::string& mask);
+    // "Name\tmask" entries separated by '\n'.
+    FileSel& Types(const std::string& types);
+    FileSel& DefaultExt(const std::string& ext);  // without the dot
+    FileSel& ActiveDir(const std::string& dir);
+    FileSel& Set(const std::string& fileName);  // the name proposed in the name field
+    FileSel& ClearFiles();
+
+    bool ExecuteOpen(const std::string& title = "");
+    bool ExecuteSaveAs(const std::string& title = "");
+
+    int GetCount() const { return (int)files.size(); }
+    std::string GetFile(int i) const;  // "" when there is no such file
+
+    const std::vector<FileType>& GetTypes() const { return types; }
+    const std::string& GetDefaultExt() const { return defaultExt; }
+    const std::string& GetActiveDir() const { return activeDir; }
+    const std::string& GetPresetName() const { return presetName; }
+
+    // The name the save-as selector stores for a typed name: the default
+    // extension appended when the name holds no dot at all.
+    std::string WithDefaultExt(const std::string& path) const;
+    // Whether a file name matches one of the type's patterns (case-sensitive, '*' and '?').
+    static bool MatchMask(const std::string& fileName, const std::string& mask);
+
+    // Backends: what the translator chose.
+    void SetResult(const std::vector<std::string>& chosen) { files = chosen; }
+
+private:
+    std::vector<FileType> types;
+    std::string defaultExt, activeDir, presetName;
+    std::vector<std::string> files;
+};
+
+}  // namespace ui

@@ -1,0 +1,237 @@
+// The entry grid: rows of text cells under one header row. The model (rows in
+// display order, hidden rows, the current row, in-place editing, the modified
+// mark) and the view's behaviour (painting visible rows through a Canvas,
+// mouse, keys, scrolling, the context menu) live here; a backend only gives it
+// a surface to paint on, scroll bars and the native in-cell editors.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Bar.h"
+#include "ui/Canvas.h"
+#include "ui/Ctrl.h"
+#include "ui/Widgets.h"
+
+namespace ui {
+
+// Turns cell values into shown text and back. The grid's default shows values as they are.
+class Convert {
+public:
+    virtual ~Convert() = default;
+};
+
+// Style bits passed to GridDisplay::Paint.
+enum GridStyle : dword {
+    GD_CURSOR = 1,    // the cursor cell
+    GD_SELECT = 2,    // a selected cell
+    GD_FOCUS = 4,     // the grid has the focus
+    GD_READONLY = 8,
+    GD_EVEN = 16,     // an even row (for striping)
+};
+
+// Paints one cell. The grid fills the cell with its plain background first,
+// then calls Paint, then draws the grid lines over it.
+class GridDisplay {
+public:
+    virtual ~GridDisplay() = default;
+    virtual void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style,
+                       Color& fg, Color& bg, bool found, int fs, int fe);
+    virtual void PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style);
+};
+
+class ScrollBar {
+public:
+    ScrollBar& AutoHide(bool b) { autoHide = b; return *this; }
+    bool IsAutoHide() const { return autoHide; }
+
+private:
+    bool autoHide = true;
+};
+
+class GridCtrl : public Ctrl {
+public:
+    static constexpr int DefaultRowHeight = 26;
+    static constexpr int HeaderHeight = 26;
+    static constexpr Color PlainBackground{254, 254, 254};
+
+    class ItemRect {
+    public:
+        ItemRect& Edit(EditField& editor);
+        ItemRect& SetDisplay(GridDisplay& display);
+        ItemRect& SetConvert(Convert& convert);
+        GridCtrl* grid = nullptr;
+        int column = 0;
+    };
+
+    GridCtrl();
+    ~GridCtrl() override;
+
+    // [SECTION] Columns
+    ItemRect& AddColumn(const std::string& name, int width = 100, bool index = false);
+    int GetColumnCount() const { return (int)columns.size(); }
+    std::string GetColumnName(int c) const;
+    // Header cell: row 0 is the header row; c counts data columns.
+    void SetFixed(int r, int c, const std::string& text);
+    int GetColumnWidth(int c) const;
+    EditField* GetEditor(int c) const;
+    GridDisplay* GetDisplay(int c) const;
+
+    // [SECTION] Rows, addressed in display order (0 = the first row below the header)
+    int GetCount() const { return (int)rows.size(); }
+    // A cell that was never set reads "". While row r is being edited, the live editor text.
+    std::string Get(int r, int c) const;
+    // On an existing row: stores the value (and the editor's text while r is
+    // edited), repaints, does not mark modified. Past the last row: appends the
+    // missing empty rows and marks the grid modified.
+    void Set(int r, int c, const std::string& value);
+    void Clear(bool columns = false);  // every data row; header texts stay; modified mark untouched
+    void SetRowCount(int n, int size = -1);  // clears, then appends n empty rows (marks modified)
+    // n counts the header row: data row j is n = j + 1. Hiding a hidden row does nothing.
+    void HideRow(int n, bool refresh = true);
+    void ShowRows(bool refresh = false);
+    bool IsHiddenRow(int r) const;  // r: data row
+    int GetVisibleCount() const;
+    void Ready(bool ready);
+    void Repaint(bool recalcCols = false, bool recalcRows = false);
+
+    // [SECTION] Cursor and editing
+    int GetCurrentRow() const;  // -1 when there is none
+    int GetCursorColumn() const { return cursorCol; }
+    // Moves the cursor to (r, c) as the translator would (fires the row events).
+    void SetCursor(int r, int c);
+    bool IsEdit() const { return editRow >= 0; }
+    int GetEditRow() const { return editRow; }
+    int GetEditColumn() const { return editCol; }
+    void DoEdit();       // opens the editor on the cursor's cell
+    bool DoEndEdit();    // accepts the edit in progress
+    bool EndEdit(bool accept = true, bool doall = false, bool remove_row = true);
+
+    // [SECTION] The grid's own commands (context menu)
+    void SortByColumn(int c);  // header click: sorts by that column, toggling the direction on repeat
+    int GetSortColumn() const { return sortCol; }
+    bool MoveRowUp();
+    bool MoveRowDown();
+    void CopyRow();
+    void CutRow();
+    void PasteRow();
+    void InsertRow();
+    void AppendRow();
+    void RemoveRow();  // asks first when AskRemove is on
+    void ContextMenu(Bar& bar);
+
+    // [SECTION] Options (the framework's setters)
+    GridCtrl& SelectRow(bool b) { selectRow = b; return *this; }
+    GridCtrl& MovingCols(bool b) { movingCols = b; return *this; }
+    GridCtrl& MovingRows(bool b) { movingRows = b; return *this; }
+    GridCtrl& Dragging(bool b) { dragging = b; return *this; }
+    GridCtrl& Inserting(bool b) { inserting = b; return *this; }
+    GridCtrl& Appending(bool b) { appending = b; return *this; }
+    GridCtrl& Removing(bool b) { removing = b; return *this; }
+    GridCtrl& Duplicating(bool b) { duplicating = b; return *this; }
+    GridCtrl& Accepting(bool b) { accepting = b; return *this; }
+    GridCtrl& Canceling(bool b) { canceling = b; return *this; }
+    GridCtrl& Moving(bool b) { moving = b; return *this; }
+    GridCtrl& Navigating(bool b) { navigating = b; return *this; }
+    GridCtrl& Closing(bool b) { closing = b; return *this; }
+    GridCtrl& Editing(bool b) { editing = b; return *this; }
+    GridCtrl& Clipboard(bool b) { clipboard = b; return *this; }
+    GridCtrl& ExtraPaste(bool b) { extraPaste = b; return *this; }
+    GridCtrl& FixedPaste(bool b) { fixedPaste = b; return *this; }
+    GridCtrl& DrawFocus(bool b) { drawFocus = b; return *this; }
+    GridCtrl& AskRemove(bool b) { askRemove = b; return *this; }
+    GridCtrl& FullColResizing(bool b) { fullColResizing = b; return *this; }
+    GridCtrl& ResizeColMode(int m) { resizeColMode = m; return *this; }
+    GridCtrl& MultiSelect(bool b) { multiSelect = b; return *this; }
+    GridCtrl& ResizingRows(bool b) { resizingRows = b; return *this; }
+    GridCtrl& Sorting(bool b) { sorting = b; return *this; }
+    GridCtrl& MultiSorting(bool b) { multiSorting = b; return *this; }
+    GridCtrl& EditCell() { editCell = true; return *this; }
+    GridCtrl& OneClickEdit(bool b) { oneClickEdit = b; return *this; }
+    GridCtrl& Searching(bool b) { searching = b; return *this; }
+    GridCtrl& TabChangesRow(bool b) { tabChangesRow = b; return *this; }
+    GridCtrl& TabAddsRow(bool b) { tabAddsRow = b; return *this; }
+    GridCtrl& EnterLikeTab(bool b) { enterLikeTab = b; return *this; }
+    GridCtrl& Popups(bool b) { popups = b; return *this; }
+    GridCtrl& SetDefaultRowHeight(int h) { rowHeight = h; return *this; }
+    bool IsOneClickEdit() const { return oneClickEdit; }
+    bool IsInserting() const { return inserting; }
+    bool IsAppending() const { return appending; }
+    bool IsRemoving() const { return removing; }
+    int GetRowHeight() const { return rowHeight; }
+    ScrollBar& HorzScroll() { return hscroll; }
+    ScrollBar& VertScroll() { return vscroll; }
+
+    std::function<void()> WhenBeforeChangeRow;
+    std::function<void()> WhenChangeRow;
+
+    // [SECTION] View: the backend's surface calls these.
+    void Paint(Canvas& w);  // paints the visible rows only, in surface coordinates
+    void LeftDown(int x, int y, dword keyflags);
+    void LeftDouble(int x, int y, dword keyflags);
+    void LeftDrag(int x, int y);  // column border dragging
+    void LeftUp(int x, int y);
+    void RightDown(int x, int y);  // opens the context menu through the backend
+    void MouseWheel(int delta);    // in rows; negative scrolls up
+    bool Key(dword key, int count) override;
+    void Layout() override;
+    // Scrolling, in pixels; the view is the surface's size without scroll bars.
+    Size GetTotalSize() const;  // all columns and all visible rows plus the header
+    Point GetScroll() const { return scroll; }
+    void SetScroll(int x, int y);  // clamped
+    void SetViewSize(Size sz);
+    Size GetViewSize() const { return viewSize; }
+    Rect GetCellRect(int r, int c) const;  // in surface coordinates (scroll applied)
+    // Hit test: -1 for the header row or outside.
+    bool CellAt(int x, int y, int& r, int& c) const;
+    void ScrollIntoView(int r);
+
+    // Clipboard text of the row commands (a test may read it).
+    static std::string& ClipboardText();
+
+private:
+    struct Column {
+        std::string name, header;
+        int width = 100;
+        EditField* editor = nullptr;
+        GridDisplay* display = nullptr;
+        Convert* convert = nullptr;
+        ItemRect item;
+    };
+    struct Row {
+        std::vector<std::string> cells;
+        bool hidden = false;
+    };
+    void AppendRows(int count);
+    void RebuildVisible();
+    void MoveCursor(int r, int c, bool byUser);
+    void PlaceEditor();
+    void ColumnsChanged();
+
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    std::vector<int> visible;  // data rows shown, in display order
+    bool visibleDirty = true;
+    bool ready = true;
+    int cursorRow = -1, cursorCol = -1;
+    int lastAppended = -1;
+    int editRow = -1, editCol = -1;
+    int sortCol = -1;
+    bool sortDescending = false;
+    Point scroll;
+    Size viewSize;
+    int dragColumn = -1, dragStartX = 0;
+    ScrollBar hscroll, vscroll;
+    int rowHeight = DefaultRowHeight;
+
+    bool selectRow = true, movingCols = false, movingRows = false, dragging = false, inserting = false,
+         appending = false, removing = false, duplicating = false, accepting = false, canceling = false,
+         moving = false, navigating = false, closing = false, editing = false, clipboard = false,
+         extraPaste = false, fixedPaste = false, drawFocus = false, askRemove = false, fullColResizing = true,
+         multiSelect = false, resizingRows = true, sorting = true, multiSorting = false, editCell = false,
+         oneClickEdit = false, searching = false, tabChangesRow = false, tabAddsRow = false,
+         enterLikeTab = false, popups = true;
+    int resizeColMode = 0;
+};
+
+}  // namespace ui
