@@ -1,0 +1,5 @@
+// (being written)
+#include "lexquill/lexquill.h"
+
+void lexquill::ExportMachineList() {}
+void lexquill::MergeMachineList() {}
