@@ -169,7 +169,7 @@ void GridCtrl::PaintRows(Canvas& w) {
             if (x >= viewSize.cx)
                 break;
             bool isCursor = r == cursorRow && c == cursorCol;
-            dword style = (i % 2 == 0 ? GD_EVEN : 0) | (focus ? GD_FOCUS : 0);
+            dword style = (i % 2 == 0 ? (dword)GD_EVEN : 0u) | (focus ? (dword)GD_FOCUS : 0u);
             Color fg = IsEnabled() ? TextColor : DisabledTextColor;
             Color bg = PlainBackground;
             if (isCursor) {
