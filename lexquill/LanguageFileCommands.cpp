@@ -17,10 +17,12 @@ namespace {
 int writePauseMs = 1000;
 
 // Whether path can be written as a whole: an existing target must be a regular
-// file we may write, and its folder must take the temporary file that replaces it.
+// file we may write (its mode says so too, as access() lets root write anything),
+// and its folder must take the temporary file that replaces it.
 bool CanCreateFile(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || access(path.c_str(), W_OK) != 0))
+    if (stat(path.c_str(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
         return false;
     std::string dir = base::GetFileDirectory(path);
     if (dir.empty())
