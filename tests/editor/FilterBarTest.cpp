@@ -30,6 +30,7 @@ protected:
             w().grid.Set(r, 0, rows[r].first);
             w().grid.Set(r, 1, rows[r].second);
         }
+        w().grid.ClearModify();
         w().grid.Enable(true);
         w().fileLoaded = true;
     }
