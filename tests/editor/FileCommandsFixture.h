@@ -15,6 +15,11 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         lexquill::SetWritePause(0);
+        // The commands need only the grid's two columns.
+        if (grid().GetColumnCount() == 0) {
+            grid().AddColumn("English");
+            grid().AddColumn("Translation");
+        }
     }
     void TearDown() override {
         base::ClearWriteFaultForTesting();

@@ -18,6 +18,9 @@ const std::string ExampleFile =
     "\"Name: \",\n\t\"Name: \";\n\n"
     "\"Say 'Hello'\",\n\t\"\";\n\n";
 
+// The rows ExampleFile reads back as: its double quote was written as an apostrophe.
+const Rows ExampleFileRows = {{"Open", "\xC3\x96" "ffnen"}, {"Name:~", "Name:~"}, {"Say 'Hello'", ""}};
+
 const Rows MixedLayoutRows = {
     {"Open", "\xC3\x96" "ffnen"},
     {"A long master text continued on a second line", "Ein langer Text auf zwei Zeilen"},
@@ -197,7 +200,7 @@ TEST_F(FileCommandsTest, OpenAsksAboutAModifiedGrid) {
         backend().fileSelections.clear();
 
         w().OpenLanguageFile();
-        EXPECT_EQ(GridRows(), c.opens ? ExampleRows : edited) << c.what;
+        EXPECT_EQ(GridRows(), c.opens ? ExampleFileRows : edited) << c.what;
         EXPECT_EQ(grid().IsModified(), !c.opens) << c.what;
         size_t selectors = (c.save != NoSave) + c.opens;
         EXPECT_EQ(backend().fileSelections.size(), selectors) << c.what;
@@ -211,7 +214,7 @@ TEST_F(FileCommandsTest, NoQuestionWhenNotModified) {
     SetRows({{"a", "b"}});
     Open(dir.Write("file.tr", ExampleFile));
     EXPECT_TRUE(backend().messages.empty());
-    EXPECT_EQ(GridRows(), ExampleRows);
+    EXPECT_EQ(GridRows(), ExampleFileRows);
 }
 
 // [SECTION] Opening
@@ -345,6 +348,7 @@ TEST_F(FileCommandsTest, OpenHundredMegabytesOfGarbage) {
         char c = (char)(state >> 24);
         chunk += c ? c : '"';
     }
+    chunk += "\n\n\"master\",\"translation\";\n\n";
     std::string path = dir.File("huge.tr");
     {
         FILE* f = fopen(path.c_str(), "wb");
@@ -355,7 +359,7 @@ TEST_F(FileCommandsTest, OpenHundredMegabytesOfGarbage) {
     }
     Open(path);
     EXPECT_TRUE(w().fileLoaded);
-    EXPECT_GT(grid().GetCount(), 0);
+    EXPECT_GE(grid().GetCount(), 100 * 256);
     EXPECT_TRUE(backend().messages.empty());
 }
 
