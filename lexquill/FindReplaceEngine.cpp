@@ -89,8 +89,8 @@ bool CellRule::Test(const std::string& cell) {
     case SearchMethod::Exact:
         if (IsAscii(cell)) {
             // Lowering ASCII keeps the length, so a cell of another length cannot match.
-            return cell.size() == needle.size() &&
-                   std::equal(cell.begin(), cell.end(), needle.begin(), [](char a, char b) { return LowerAscii(a) == b; });
+            auto same = [](char a, char b) { return LowerAscii(a) == b; };
+            return cell.size() == needle.size() && std::equal(cell.begin(), cell.end(), needle.begin(), same);
         }
         return base::ToLower(cell) == needle;
     case SearchMethod::BeginsWith:

@@ -10,6 +10,15 @@ using Cells = std::vector<std::string>;
 
 class FindReplaceTest : public EditorTest {
 protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        // The engine needs only the grid's two columns and the translation's editor.
+        if (w().grid.GetColumnCount() == 0) {
+            w().grid.AddColumn("English");
+            w().grid.AddColumn("Translation").Edit(w().translationEdit);
+            w().grid.Editing(true);
+        }
+    }
     // Puts the translations into a grid of their own, as if a file had been opened.
     void Load(const Cells& translations) {
         w().grid.Clear();
@@ -173,12 +182,14 @@ TEST_F(FindReplaceTest, RegularExpressions) {
     const Case cases[] = {
         {"/colou?r/", "color", {"Colour colour"}, {"Colour color"},
          " Replaced 1 occurrences of '/colou?r/' with '(color)' \nAccept Changes?\n"},
-        {"(a)(b)", "x", {"ab", "zz"}, {"x", "zz"}, " Replaced 2 occurrences of '(a)(b)' with '(x)' \nAccept Changes?\n"},
+        {"(a)(b)", "x", {"ab", "zz"}, {"x", "zz"},
+         " Replaced 2 occurrences of '(a)(b)' with '(x)' \nAccept Changes?\n"},
         {"o", "f(x)", {"foo", "bar", "oo"}, {"fxo", "bar", "xo"},
          " Replaced 2 occurrences of 'o' with 'f(x)' \nAccept Changes?\n"},
         {"/", "z", {"abc", " "}, {"abc", " "}, " Replaced 1 occurrences of '/' with '(z)' \nAccept Changes?\n"},
         {"//", "z", {"abc", "d"}, {"abc", "d"}, " Replaced 2 occurrences of '//' with '(z)' \nAccept Changes?\n"},
-        {"Ü+", "ue", {"ÜÜber", "über"}, {"ueber", "über"}, " Replaced 1 occurrences of 'Ü+' with '(ue)' \nAccept Changes?\n"},
+        {"Ü+", "ue", {"ÜÜber", "über"}, {"ueber", "über"},
+         " Replaced 1 occurrences of 'Ü+' with '(ue)' \nAccept Changes?\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);
@@ -244,9 +255,11 @@ TEST_F(FindReplaceTest, PendingEditIsAcceptedFirst) {
 
     w().grid.SetCursor(0, 1);
     w().grid.DoEdit();
-    w().translationEdit.PeerEdited("typed too", 9, 9);
-    Run("typed", "done", "replace", "exact");
-    EXPECT_EQ(Translations(), (Cells{"foo", "done"}));
+    w().translationEdit.PeerEdited("Typed", 5, 5);
+    // The run searches the accepted text.
+    EXPECT_EQ(Run("typed", "done", "replace", "exact"),
+              " Replaced 2 occurrences of 'typed' with 'done' \nAccept Changes?\n");
+    EXPECT_EQ(Translations(), (Cells{"done", "done"}));
 }
 
 TEST_F(FindReplaceTest, NotFoundNamesTheColumnHeader) {

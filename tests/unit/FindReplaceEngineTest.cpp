@@ -100,8 +100,9 @@ TEST(FindReplaceEngine, CellRules) {
     for (const Case& c : cases) {
         CellRule rule(c.search, c.with, c.replace, c.method);
         EXPECT_EQ(rule.Qualifies(c.cell), c.qualifies) << "'" << c.search << "' in '" << c.cell << "'";
-        if (c.qualifies)
+        if (c.qualifies) {
             EXPECT_EQ(rule.NewText(c.cell), c.newText) << "'" << c.search << "' in '" << c.cell << "'";
+        }
     }
 }
 
