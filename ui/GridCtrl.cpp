@@ -42,6 +42,8 @@ GridCtrl::ItemRect& GridCtrl::AddColumn(const std::string& name, int width, bool
     col.item.grid = this;
     col.item.column = (int)columns.size() - 1;
     ComputeShares();
+    if (resizeColMode == 1)
+        FitColumns();
     Refresh();
     return col.item;
 }
