@@ -10,16 +10,27 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
+# Runs ctest in a build folder; shows the whole log when something fails,
+# else only its summary.
+run_ctest() {
+  local dir=$1; shift
+  if ! (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@" >ctest.log 2>&1); then
+    cat "$dir/ctest.log"
+    exit 1
+  fi
+  grep -E "tests passed|tests failed" "$dir/ctest.log"
+}
+
 echo "== sanitizer build"
 BUILD_DIR=$root/build-asan "$root/scripts/build.sh" -DLEXQUILL_WERROR=ON -DLEXQUILL_SANITIZE=ON \
   -DLEXQUILL_GTK3=OFF -DLEXQUILL_FLTK=OFF -DLEXQUILL_BENCH=OFF
-(cd "$root/build-asan" && ctest --output-on-failure -j "$jobs" | tail -n 4)
+run_ctest "$root/build-asan"
 
 if [ -f "$root/tests/fuzz/CMakeLists.txt" ]; then
   echo "== fuzz targets (${FUZZ_SECONDS:=60} s each)"
   CC=clang CXX=clang++ BUILD_DIR=$root/build-fuzz "$root/scripts/build.sh" -DLEXQUILL_FUZZ=ON \
     -DLEXQUILL_GTK3=OFF -DLEXQUILL_FLTK=OFF -DLEXQUILL_BENCH=OFF -DFUZZ_SECONDS="$FUZZ_SECONDS"
-  (cd "$root/build-fuzz" && ctest --output-on-failure -L fuzz -j "$jobs" | tail -n 4)
+  run_ctest "$root/build-fuzz" -L fuzz
 fi
 
 echo "== main build"
