@@ -196,6 +196,9 @@ public:
     // Clipboard text of the row commands (a test may read it).
     static std::string& ClipboardText();
 
+protected:
+    void ChildRemoved(Ctrl* child) override;
+
 private:
     struct Column {
         std::string name, header;
