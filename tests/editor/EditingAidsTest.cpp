@@ -144,8 +144,9 @@ TEST_F(EditingAidsTest, FocusedFieldShowsTheCaretAtTheEndUnlessAutoSelect) {
             int low = -1, high = -1;
             bool selection = field->GetSelection(low, high);
             EXPECT_EQ(selection, autoSelect) << "autoSelect " << autoSelect;
-            if (autoSelect)
+            if (autoSelect) {
                 EXPECT_TRUE(low == 0 && high == 3);
+            }
             EXPECT_EQ(field->GetCursor(), 3);
             ui::Ctrl::FocusChanged(nullptr);
         }

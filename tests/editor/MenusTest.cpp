@@ -208,8 +208,9 @@ TEST_F(ClosingTest, AnswersToTheQuestionOnAModifiedGrid) {
             EXPECT_EQ(backend().messages[0].text.rfind("QUIT!", 0), 0u);
             EXPECT_NE(backend().messages[0].text.find("\nFile was modified. Do you want to save it?"), std::string::npos);
             EXPECT_EQ(base::FileExists(saved), c.written) << what;
-            if (!c.closes)
+            if (!c.closes) {
                 EXPECT_TRUE(w().grid.IsModified()) << what;
+            }
         }
     }
 }
