@@ -125,9 +125,21 @@ Size Ctrl::GetSize() const {
 
 // [SECTION] State
 
+// A control that is hidden or disabled while it or a child has the focus lets
+// the focus go; keys then start at the active window.
+void Ctrl::DropFocusInside() {
+    for (Ctrl* c = focusCtrl; c; c = c->parent)
+        if (c == this) {
+            FocusChanged(nullptr);
+            return;
+        }
+}
+
 Ctrl& Ctrl::Show(bool show) {
     if (shown != show) {
         shown = show;
+        if (!show)
+            DropFocusInside();
         StateChanged();
     }
     return *this;
@@ -143,6 +155,8 @@ bool Ctrl::IsVisible() const {
 Ctrl& Ctrl::Enable(bool enable) {
     if (enabled != enable) {
         enabled = enable;
+        if (!enable && !IsTopWindow())
+            DropFocusInside();
         StateChanged();
     }
     return *this;

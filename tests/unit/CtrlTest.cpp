@@ -102,6 +102,8 @@ TEST(CtrlFocus, HiddenOrDisabledControlsRefuseTheFocus) {
     b.Enable();
     b.NoWantFocus();
     EXPECT_TRUE(b.SetFocus());  // SetFocus works without WantFocus
+    b.Hide();
+    EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr);
 }
 
 // [SECTION] Key dispatch
