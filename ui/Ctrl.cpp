@@ -304,8 +304,10 @@ bool MoveFocus(TopWindow* window, Ctrl* from, bool forward) {
 
 bool DispatchKey(dword key, int count) {
     Ctrl* start = Ctrl::GetFocusCtrl();
-    if (!start)
-        start = TopWindow::GetActiveWindow();
+    TopWindow* active = TopWindow::GetActiveWindow();
+    // A window blocked by another's modal loop takes no keys: they go to the active window.
+    if (!start || (start->GetTopWindow() && !start->GetTopWindow()->IsEnabled() && active && active->IsEnabled()))
+        start = active;
     if (!start)
         return false;
     TopWindow* window = start->GetTopWindow();

@@ -304,6 +304,29 @@ TEST(TopWindow, NestedLoopsBreakEachTheirOwn) {
     EXPECT_FALSE(main.IsOpen());
 }
 
+TEST(KeyDispatch, KeysGoToTheModalWindowNotTheBlockedOne) {
+    HeadlessSession session;
+    KeyLog keys;
+    LoggingWindow main, dialog;
+    main.keys = dialog.keys = &keys;
+    LoggingCtrl field;
+    field.keys = &keys;
+    field.name = "main field";
+    main.AddChild(&field);
+    main.Open();
+    field.SetFocus();
+    session.backend.OnModal([&](TopWindow& d) {
+        DispatchKey(K_ESCAPE);
+        d.Break(0);
+    });
+    dialog.Execute();
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"window"}));
+    keys.log.clear();
+    DispatchKey(K_ESCAPE);
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"main field", "window"}));
+    main.Close();
+}
+
 TEST(TopWindow, CloseEndsTheLoopAndCloseBoxUsesWhenClose) {
     HeadlessSession session;
     TopWindow w;
