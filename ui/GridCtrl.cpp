@@ -70,6 +70,17 @@ void GridCtrl::SetColumnWidth(int c, int width) {
     Refresh();
 }
 
+void GridCtrl::ChildRemoved(Ctrl* child) {
+    for (int c = 0; c < (int)columns.size(); ++c)
+        if (columns[c].editor == child) {
+            if (editCol == c)
+                editRow = editCol = -1;
+            columns[c].editor = nullptr;
+        }
+    if (IsEdit() && !columns[editCol].editor)
+        editRow = editCol = -1;
+}
+
 EditField* GridCtrl::GetEditor(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].editor : nullptr; }
 
 GridDisplay* GridCtrl::GetDisplay(int c) const {

@@ -27,6 +27,7 @@ protected:
             w().grid.Set(r, 1, translations[r]);
         }
         w().grid.ClearModify();
+        w().grid.Enable(true);  // as a loaded file leaves it
         w().fileLoaded = true;
     }
     Cells Translations() {

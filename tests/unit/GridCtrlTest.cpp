@@ -571,3 +571,27 @@ TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridLifetime, AnEditorDestroyedFirstIsForgotten) {
+    HeadlessSession session;
+    GridCtrl grid;
+    grid.SetRect(0, 0, 400, 200);
+    grid.Editing(true);
+    {
+        EditField editor;
+        grid.AddColumn("English", 200).Edit(editor);
+        grid.Set(0, 0, "a");
+        grid.SetCursor(0, 0);
+        grid.DoEdit();
+        ASSERT_TRUE(grid.IsEdit());
+    }
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_EQ(grid.GetEditor(0), nullptr);
+    EXPECT_EQ(grid.Get(0, 0), "a");
+    grid.DoEdit();
+    EXPECT_FALSE(grid.IsEdit());
+}
+
+}  // namespace
