@@ -125,7 +125,8 @@ TEST(FindReplaceEngine, CellRules) {
 // The cell tests take short cuts around lowering; they must agree with the
 // plain reading: lower the cell (or its first bytes) and compare with the needle.
 TEST(FindReplaceEngine, CellRulesAgreeWithLoweringEveryCell) {
-    const std::string pieces[] = {"a", "I", "K", "ki", "FİX", "\xE2\x84\xAA", "\xC4\xB0", "ß", "Ö", "\xff", " ", "x"};
+    const std::string pieces[] = {"a", "I",  "K",  "ki", "FİX", "\xE2\x84\xAA",
+                                  "\xC4\xB0", "ß", "Ö", "\xff", " ",   "x"};
     std::vector<std::string> cells;
     for (const std::string& a : pieces)
         for (const std::string& b : pieces)
