@@ -20,9 +20,10 @@ struct RunResult {
 // Exact, contains and begins with: every qualifying cell is rewritten and counts once.
 RunResult RunPlain(ui::GridCtrl& grid, const std::vector<std::string>& cells, CellRule& rule) {
     RunResult result;
+    std::string newText;
     for (int r = 0; r < (int)cells.size(); r++) {
-        if (rule.Qualifies(cells[r])) {
-            grid.Set(r, 1, rule.NewText(cells[r]));
+        if (rule.Apply(cells[r], newText)) {
+            grid.Set(r, 1, newText);
             result.changes++;
         }
     }
