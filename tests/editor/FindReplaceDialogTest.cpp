@@ -9,18 +9,6 @@ namespace {
 
 class FindReplaceDialogTest : public EditorTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        // The main window gives the grid its columns and binds the dialog's two buttons.
-        if (w().grid.GetColumnCount() == 0) {
-            w().grid.AddColumn("English");
-            w().grid.AddColumn("Translation");
-        }
-        if (!d().findReplaceButton.WhenAction)
-            d().findReplaceButton.WhenAction = [this] { w().FindReplaceAction(); };
-        if (!d().closeButton.WhenAction)
-            d().closeButton.WhenAction = [this] { w().CloseFindReplace(); };
-    }
     FindReplaceDialog& d() { return w().findReplaceDlg; }
     void Load(const std::vector<std::string>& translations) {
         w().grid.Clear();
