@@ -12,6 +12,11 @@ std::string TrimBoth(const std::string& s);
 // valid UTF-8 are copied unchanged.
 std::string ToLower(const std::string& s);
 
+// ToLower that also maps the result back to s: origin gets one entry per byte of
+// the result plus one for its end. An entry is the offset in s of the character
+// that starts at that byte of the result, or -1 for a byte inside a character.
+std::string ToLowerMapped(const std::string& s, std::vector<long>& origin);
+
 // Cuts s at every occurrence of delim. The text is read as a zero-terminated
 // string: nothing after the first NUL byte counts. With ignoreEmpty, empty
 // pieces are dropped.

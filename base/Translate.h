@@ -29,11 +29,20 @@ void LoadTranslations(const std::string& dir, const std::string& lang);
 void ClearTranslations();
 void AddTranslation(const std::string& text, const std::string& translation);
 
-// Every text the program passes through t_, registered by the code that uses it.
+// Every text the program passes through t_, registered by the code that uses it,
+// in registration order without duplicates. RegisterInterfaceText returns text, so
+// a file can write: static const char* kHint = base::RegisterInterfaceText("...");
+// or declare a static InterfaceTextRegistrar for each text.
+const char* RegisterInterfaceText(const char* text);
+struct InterfaceTextRegistrar {
+    explicit InterfaceTextRegistrar(const char* text) { RegisterInterfaceText(text); }
+};
 const std::vector<std::string>& InterfaceTexts();
 
 // Handles --export-tr: writes the interface texts with the translations held
-// into a .tr file in dir. Returns the path written, or "" and an error message.
+// into "<dir>/<LANG>.UTF-8.tr" (texts without a translation get an empty one).
+// An existing file is never replaced: the first free "<LANG>.UTF-8.<n>.tr" is
+// written instead. Returns the path written, or "" and an error message.
 std::string ExportTranslations(const std::string& dir, const std::string& lang, std::string& error);
 
 // Start-up as the program does it: loads translations from $HOME and serves

@@ -1,7 +1,108 @@
-// (being written)
-#include "lexquill/lexquill.h"
+// The search filter bar at the bottom right of the main window. Closed, it is
+// one button; open, a field for the filter text between a close button and a
+// run button. A run hides every row that does not match the filter's terms;
+// closing empties the field and shows every row again.
+#include <string>
+#include <vector>
 
-void lexquill::SetupFilterBar() {}
-void lexquill::OpenFilter() {}
-void lexquill::CloseFilter() {}
-void lexquill::RunFilter() {}
+#include "base/Text.h"
+#include "base/Translate.h"
+#include "lexquill/FilterTerms.h"
+#include "lexquill/lexquill.h"
+#include "ui/Progress.h"
+
+namespace {
+
+const char* const kCloseTip = base::RegisterInterfaceText("Close search filter");
+const char* const kRunTip = base::RegisterInterfaceText("Search for criteria and filter results");
+const char* const kOpenTip = base::RegisterInterfaceText("Open search filter");
+
+std::vector<std::string> ColumnNames(const ui::GridCtrl& grid) {
+    std::vector<std::string> names;
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+        names.push_back(grid.GetColumnName(c));
+    return names;
+}
+
+// Every control is 26 pixels high, its lower edge 1 pixel above the window's.
+void PlaceAtBottomRight(ui::Ctrl& ctrl, int rightGap, int width) {
+    ctrl.RightPos(rightGap, width);
+    ctrl.NoWantFocus();
+    ctrl.BottomPos(1, 26);
+}
+
+}  // namespace
+
+void lexquill::SetupFilterBar() {
+    AddChild(&filterRunButton);
+    filterField.WhenEnter = [this] { RunFilter(); };
+    AddChild(&filterField);
+    AddChild(&filterCloseButton);
+    AddChild(&filterOpenButton);
+
+    PlaceAtBottomRight(filterField, 32, 498);
+    filterField.SetData("");
+
+    PlaceAtBottomRight(filterCloseButton, 530, 26);
+    filterCloseButton.WhenPush = [this] { CloseFilter(); };
+    filterCloseButton.Tip(base::t_(kCloseTip));
+
+    PlaceAtBottomRight(filterRunButton, 5, 26);
+    filterRunButton.WhenPush = [this] { RunFilter(); };
+    filterRunButton.Tip(base::t_(kRunTip));
+
+    PlaceAtBottomRight(filterOpenButton, 5, 26);
+    filterOpenButton.WhenPush = [this] { OpenFilter(); };
+    filterOpenButton.Tip(base::t_(kOpenTip));
+
+    CloseFilter();
+}
+
+void lexquill::OpenFilter() {
+    filterCloseButton.Show(true);
+    filterField.Show(true);
+    filterRunButton.Show(true);
+    filterRunButton.WantFocus();
+    filterOpenButton.Show(false);
+    filterField.SetFocus();
+    filterField.Refresh();
+}
+
+void lexquill::CloseFilter() {
+    filterField.Clear();
+    if (grid.GetCount() >= 2 && fileLoaded) {
+        grid.Ready(false);
+        grid.Ready(true);
+    }
+    grid.ShowRows(false);
+    filterCloseButton.Show(false);
+    filterField.Show(false);
+    filterRunButton.Show(false);
+    filterOpenButton.Show(true);
+}
+
+void lexquill::RunFilter() {
+    ui::Progress progress;
+    if (grid.GetCount() < 2 || !fileLoaded)
+        return;
+    std::string text = base::TrimBoth(filterField.GetData());
+    if (text.empty())
+        return;
+    grid.ShowRows(false);
+    int count = grid.GetCount();
+    grid.Ready(false);
+    FilterTerms terms(text, ColumnNames(grid));
+    std::vector<std::string> cells(grid.GetColumnCount());
+    for (int j = 0; j < count; j++) {
+        progress.Set(j, count);
+        if (j >= grid.GetCount())
+            break;  // the progress window let events run; never read past the last row
+        for (int c = 0; c < (int)cells.size(); c++)
+            cells[c] = grid.Get(j, c);
+        if (!terms.Keeps(cells))
+            grid.HideRow(j + 1, true);
+    }
+    grid.Ready(true);
+    progress.Close();
+    grid.Repaint(true, true);
+}

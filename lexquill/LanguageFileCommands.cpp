@@ -1,10 +1,159 @@
-// (being written)
-#include "lexquill/lexquill.h"
+// Saving, opening and creating language files, and the reader front end that
+// merging shares.
+#include <sys/stat.h>
+#include <unistd.h>
 
-bool lexquill::SaveLanguageFile() { return false; }
-void lexquill::OpenLanguageFile() {}
-void lexquill::CreateLanguageFile() {}
-bool lexquill::AskSaveBeforeReplacing() { return false; }
-bool lexquill::ChooseLanguageFile(std::string&) { return false; }
-bool lexquill::ReadLanguageFile(const std::string&, std::string&) { return false; }
-void lexquill::MergeLanguageFile() {}
+#include <chrono>
+#include <thread>
+
+#include "base/Path.h"
+#include "lexquill/LanguageFile.h"
+#include "lexquill/lexquill.h"
+#include "ui/Progress.h"
+#include "ui/Prompt.h"
+
+namespace {
+
+int writePauseMs = 1000;
+
+// Whether path can be written as a whole: an existing target must be a regular
+// file we may write (its mode says so too, as access() lets root write anything),
+// and its folder must take the temporary file that replaces it.
+bool CanCreateFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
+        return false;
+    std::string dir = base::GetFileDirectory(path);
+    if (dir.empty())
+        dir = ".";
+    return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Where the language-file selectors start: the current file's folder, else the executable's.
+std::string StartFolder(const std::string& currentFile) {
+    const std::string& anchor = currentFile.empty() ? base::GetExeFilePath() : currentFile;
+    return base::UnixPath(base::GetFileDirectory(anchor));
+}
+
+}  // namespace
+
+void lexquill::SetWritePause(int milliseconds) { writePauseMs = milliseconds; }
+
+// [SECTION] Writing a file
+
+bool lexquill::WriteFileWithProgress(const std::string& path, const std::string& data) {
+    if (!CanCreateFile(path)) {
+        ui::Exclamation("Unable to open " + path);
+        return false;
+    }
+    ui::Progress progress;
+    progress.Create();
+    progress.SetText("Saving '" + base::GetFileName(path) + "'");
+    progress.Set(0, 0);
+    progress.SetFocus();
+    std::string error;
+    if (!base::SaveFileAtomic(path, data, &error)) {
+        progress.Cancel();
+        ui::Exclamation("Unable to write " + path + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(writePauseMs));
+    progress.Cancel();
+    return true;
+}
+
+// [SECTION] Saving
+
+bool lexquill::SaveLanguageFile() {
+    fileSel.ClearTypes();
+    fileSel.ClearFiles();
+    fileSel.Type("Language Files", "*.tr");
+    fileSel.DefaultExt("tr");
+    fileSel.ActiveDir(StartFolder(currentFile));
+    if (!currentFile.empty())
+        fileSel.Set(base::UnixPath(base::GetFileName(currentFile)));
+    if (!fileSel.ExecuteSaveAs("Save Language file (save as format EN-EN.UTF-8.tr"))
+        return false;
+    std::string path = base::ForceExt(fileSel.GetFile(0), ".tr");
+    lastFile = path;
+    currentFile = path;
+
+    std::string data = LanguageHeaderLine(path) + "\n";
+    const int count = grid.GetCount();
+    data.reserve(data.size() + (size_t)count * 64);
+    for (int i = 0; i < count; i++)
+        AppendLanguageEntry(data, grid.Get(i, 0), grid.Get(i, 1));
+    if (!WriteFileWithProgress(path, data))
+        return false;
+    grid.ClearModify();
+    return true;
+}
+
+// [SECTION] Reader front end
+
+bool lexquill::AskSaveBeforeReplacing() {
+    if (!grid.IsModified())
+        return true;
+    int answer = ui::PromptYesNoCancel("The current file was modified. Do you want to save it?");
+    if (answer < 0)
+        return false;
+    return answer == 0 || SaveLanguageFile();
+}
+
+bool lexquill::ChooseLanguageFile(std::string& path) {
+    ui::FileSel sel;
+    sel.ClearTypes();
+    sel.Types("Language Files\t*.tr");
+    sel.ActiveDir(StartFolder(currentFile));
+    if (!sel.ExecuteOpen())
+        return false;
+    path = sel.GetFile(0);
+    return true;
+}
+
+bool lexquill::ReadLanguageFile(const std::string& path, std::string& text) {
+    if (base::ReadWholeFile(path, text) == base::ReadStatus::Unreadable) {
+        ui::Exclamation("Unable to read " + path);
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Opening and creating
+
+void lexquill::LoadLanguageRows(const std::string& text, bool withTranslations) {
+    std::vector<LanguageEntry> entries = ReadLanguageEntries(text);
+    grid.Clear();
+    grid.ClearModify();
+    grid.Enable(true);
+    // Setting column 0 one past the last row appends the row.
+    for (int r = 0; r < (int)entries.size(); r++) {
+        grid.Set(r, 0, entries[r].master);
+        if (withTranslations && !entries[r].translation.empty())
+            grid.Set(r, 1, entries[r].translation);
+    }
+    grid.Refresh();
+    grid.ClearModify();
+    fileLoaded = true;
+}
+
+void lexquill::OpenLanguageFile() {
+    std::string path, text;
+    if (!AskSaveBeforeReplacing() || !ChooseLanguageFile(path) || !ReadLanguageFile(path, text))
+        return;
+    currentFile = path;
+    lastFile.clear();
+    grid.SetFixed(0, 1, "Translation " + base::GetFileName(path));
+    LoadLanguageRows(text, true);
+}
+
+void lexquill::CreateLanguageFile() {
+    std::string path, text;
+    if (!AskSaveBeforeReplacing() || !ChooseLanguageFile(path) || !ReadLanguageFile(path, text))
+        return;
+    currentFile = path;
+    lastFile.clear();
+    LoadLanguageRows(text, false);
+    grid.SetFixed(0, 1, "Translation ");
+}

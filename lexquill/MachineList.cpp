@@ -1,5 +1,91 @@
-// (being written)
-#include "lexquill/lexquill.h"
+// The machine-translation list: exporting the master texts one per line and
+// merging the translated list back into the empty translations.
+#include "lexquill/MachineList.h"
 
-void lexquill::ExportMachineList() {}
-void lexquill::MergeMachineList() {}
+#include "base/Path.h"
+#include "base/Text.h"
+#include "lexquill/lexquill.h"
+#include "ui/Prompt.h"
+
+// [SECTION] List format
+
+std::string MachineListLine(const std::string& master) {
+    size_t first = master.find("\\v");
+    if (first == std::string::npos)
+        return master;
+    // The text before the first pair holds no pair, so it keeps its length.
+    return base::Replace(master, "\\v", "").substr(first);
+}
+
+std::vector<std::string> SplitMachineList(const std::string& text) { return base::Split(text, "\n"); }
+
+std::string RepairMachineLine(std::string line) {
+    static const char* const repairs[][2] = {
+        {"\"", "'"},
+        {" \\ n", "\\n"},
+        {" \\ N", "\\n"},
+        {"\\ n", "\\n"},
+        {"\\ N", "\\n"},
+        {"& ", "&"},
+        {" \\ 001]", "\\001]"},
+        {"\\ 001]", "\\001]"},
+        {"% s", " %s"},
+        {"\\ t", "\\t"},
+        {"l +", "l+"},
+        {"t +", "t+"},
+        {" \\ 001 ", " \\001"},
+        {"% D%", "%d%"},
+        {"% S%", "%s%"},
+    };
+    for (const auto& repair : repairs)
+        line = base::Replace(line, repair[0], repair[1]);
+    return line;
+}
+
+// [SECTION] Commands
+
+void lexquill::ExportMachineList() {
+    fileSel.ClearTypes();
+    fileSel.Type("Text Files", "*.txt");
+    fileSel.DefaultExt("txt");
+    if (!fileSel.ExecuteSaveAs("Save List for google translation"))
+        return;
+    lastFile = base::ForceExt(fileSel.GetFile(0), ".txt");
+    std::string data;
+    const int count = grid.GetCount();
+    data.reserve((size_t)count * 32);
+    for (int i = 0; i < count; i++) {
+        data += MachineListLine(grid.Get(i, 0));
+        data += '\n';
+    }
+    WriteFileWithProgress(lastFile, data);
+}
+
+void lexquill::MergeMachineList() {
+    fileSel.ClearTypes();
+    fileSel.Types("Google Files\t *.txt");
+    if (!fileSel.ExecuteOpen("Select google translation File"))
+        return;
+    std::string path = base::UnixPath(fileSel.GetFile(0)), text;
+    if (base::ReadWholeFile(path, text) == base::ReadStatus::Unreadable) {
+        ui::Exclamation("Unable to read " + path);
+        return;
+    }
+    lastFile.clear();
+    std::vector<std::string> lines = SplitMachineList(text);
+    if ((int)lines.size() != grid.GetCount()) {
+        ui::PromptOK("Length of translation file differ");
+        return;
+    }
+    bool changed = false;
+    for (int i = 0; i < (int)lines.size(); i++) {
+        std::string line = RepairMachineLine(std::move(lines[i]));
+        if (grid.Get(i, 1).empty()) {
+            grid.Set(i, 1, line);
+            changed = true;
+        }
+    }
+    grid.Refresh();
+    if (changed)
+        grid.SetModify();
+}

@@ -93,12 +93,22 @@ public:
     std::string currentFile;
     std::string helpPath;
 
+    // The pause after a file was written, with its progress window still shown
+    // (1000 ms in the program; tests set 0).
+    static void SetWritePause(int milliseconds);
+
 private:
-    // The reader front end shared by Open, Create and Merge: the file selector,
-    // the whole read, the normalisation and the split into fields. Returns false
-    // when the command ends (cancelled, or the file could not be read).
-    enum class Reader { Open, Create, Merge };
+    // The reader front end shared by Open, Create and Merge. AskSaveBeforeReplacing
+    // returns false when the command must stop (cancelled, or a save that the
+    // translator asked for was not written). ChooseLanguageFile returns false when
+    // cancelled. ReadLanguageFile returns false, after telling the translator,
+    // when the file exists but cannot be read; a missing file reads as empty.
     bool AskSaveBeforeReplacing();
     bool ChooseLanguageFile(std::string& path);
     bool ReadLanguageFile(const std::string& path, std::string& text);
+    // Replaces the grid's rows by the file's entries (Create: master texts only).
+    void LoadLanguageRows(const std::string& text, bool withTranslations);
+    // Writes data to path under a "Saving" progress window; tells the translator
+    // and returns false when the file could not be written.
+    bool WriteFileWithProgress(const std::string& path, const std::string& data);
 };

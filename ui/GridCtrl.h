@@ -4,6 +4,7 @@
 // mouse, keys, scrolling, the context menu) live here; a backend only gives it
 // a surface to paint on, scroll bars and the native in-cell editors.
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ public:
     // Header cell: row 0 is the header row; c counts data columns.
     void SetFixed(int r, int c, const std::string& text);
     int GetColumnWidth(int c) const;
+    void SetColumnWidth(int c, int width);
     EditField* GetEditor(int c) const;
     GridDisplay* GetDisplay(int c) const;
 
@@ -158,6 +160,10 @@ public:
     bool IsInserting() const { return inserting; }
     bool IsAppending() const { return appending; }
     bool IsRemoving() const { return removing; }
+    bool IsEditing() const { return editing; }
+    bool IsDrawFocus() const { return drawFocus; }
+    bool IsSorting() const { return sorting; }
+    bool IsSortDescending() const { return sortDescending; }
     int GetRowHeight() const { return rowHeight; }
     ScrollBar& HorzScroll() { return hscroll; }
     ScrollBar& VertScroll() { return vscroll; }
@@ -165,7 +171,8 @@ public:
     std::function<void()> WhenBeforeChangeRow;
     std::function<void()> WhenChangeRow;
 
-    // [SECTION] View: the backend's surface calls these.
+    // [SECTION] View: the backend's surface calls these. Refresh() on the peer means:
+    // repaint, and read GetTotalSize/GetScroll again for the scroll bars.
     void Paint(Canvas& w);  // paints the visible rows only, in surface coordinates
     void LeftDown(int x, int y, dword keyflags);
     void LeftDouble(int x, int y, dword keyflags);
@@ -193,6 +200,7 @@ private:
     struct Column {
         std::string name, header;
         int width = 100;
+        double share = 0;  // part of the total width (proportional resizing)
         EditField* editor = nullptr;
         GridDisplay* display = nullptr;
         Convert* convert = nullptr;
@@ -202,25 +210,41 @@ private:
         std::vector<std::string> cells;
         bool hidden = false;
     };
+    const std::string& Cell(int r, int c) const;
+    void StoreCell(int r, int c, const std::string& value);
     void AppendRows(int count);
-    void RebuildVisible();
+    const std::vector<int>& Visible() const;  // rebuilt when stale
+    int VisibleIndex(int r) const;            // -1 for a hidden or missing row
+    int ColumnX(int c) const;                 // left edge without scrolling
     void MoveCursor(int r, int c, bool byUser);
+    bool MoveByRows(int delta);
+    bool TabMove(bool forward);
+    bool StartEditWith(dword key);
     void PlaceEditor();
-    void ColumnsChanged();
+    void HideEditors();
+    bool FocusInside() const;
+    void ClampScroll();
+    void FitColumns();
+    void ComputeShares();
+    int BorderAt(int x) const;
+    void PaintRows(Canvas& w);
+    void PaintHeader(Canvas& w);
+    int PageRows() const;
 
-    std::vector<Column> columns;
+    std::deque<Column> columns;  // deque: ItemRect references stay valid
     std::vector<Row> rows;
-    std::vector<int> visible;  // data rows shown, in display order
-    bool visibleDirty = true;
+    mutable std::vector<int> visible;  // data rows shown, in display order
+    mutable bool visibleDirty = false;
     bool ready = true;
     int cursorRow = -1, cursorCol = -1;
-    int lastAppended = -1;
+    int lastAppended = -1;  // the current row until the cursor moves
     int editRow = -1, editCol = -1;
     int sortCol = -1;
     bool sortDescending = false;
     Point scroll;
     Size viewSize;
     int dragColumn = -1, dragStartX = 0;
+    std::vector<int> dragWidths;
     ScrollBar hscroll, vscroll;
     int rowHeight = DefaultRowHeight;
 

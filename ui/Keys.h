@@ -3,6 +3,7 @@
 // is K_DELTA + an id, combined with the modifier bits.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace ui {
 
@@ -48,6 +49,11 @@ constexpr dword K_CTRL_F = K_CTRL | K_F;
 constexpr dword K_CTRL_V = K_CTRL | K_V;
 constexpr dword K_CTRL_X = K_CTRL | K_X;
 constexpr dword K_SHIFT_TAB = K_SHIFT | K_TAB;
+
+// A typed character (a code point without modifiers, not a control character),
+// and its UTF-8 text.
+bool IsTypedChar(dword key);
+std::string TypedCharText(dword key);
 
 // "Ctrl+F" and the like, for menus.
 const char* KeyName(dword key, char* buf, int size);

@@ -1,6 +1,8 @@
 // A window of its own with a modal loop (Run/Execute/Break).
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/Ctrl.h"
 
@@ -54,8 +56,15 @@ public:
     // The window's MenuBar children get a chance at keys nobody used.
     virtual bool HotKey(dword key);
 
-    // Backends: the native window was resized to sz.
+    // Backends: the native window was moved or resized.
     void PeerResized(int x, int y, int cx, int cy);
+
+    // The open window that last had the focus or was opened last (null when none).
+    static TopWindow* GetActiveWindow();
+    // Open windows, oldest first.
+    static const std::vector<TopWindow*>& GetOpenWindows();
+    // Backends (and focus changes): window became the active one.
+    static void Activate(TopWindow* window);
 
 private:
     std::string title;
@@ -67,6 +76,9 @@ private:
     int loopDepth = 0;
     bool breakRequested = false;
     int exitCode = 0;
+    bool closePending = false;
+    std::vector<TopWindow*> disabledByLoop;
+    void CloseNow();
 };
 
 }  // namespace ui

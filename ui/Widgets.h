@@ -63,7 +63,14 @@ public:
     void SetCursor(int pos) { SetSelection(pos, pos); }
     void SelectAll() { SetSelection(0, (int)text.size()); }
 
-    // Home/End move the cursor; Enter runs WhenEnter when it is set.
+    // Types text at the cursor, replacing the selection (ignored when read-only).
+    // Fires WhenAction.
+    void Insert(const std::string& typed);
+
+    // Home/End/Left/Right move the cursor (Shift extends the selection); Enter runs
+    // WhenEnter when it is set. Keys reach this only when the native entry did not
+    // use them, so typed characters, Backspace and Delete are handled here too (the
+    // headless backend has no native entry).
     bool Key(dword key, int count) override;
     // Like the framework's field: gaining the focus without a selection selects everything.
     void GotFocus() override;

@@ -18,14 +18,16 @@ public:
     const char* Name() const override { return "headless"; }
 
     // [SECTION] Script. Each queue is consumed in order.
-    // The result of the next message box (1 Yes/OK, 0 No, -1 Cancel/closed).
+    // The result of the next message box of any kind (1 Yes/OK, 0 No, -1 Cancel/closed).
+    // Without one: OK 1, YesNo 0, YesNoCancel -1, recorded as not answered.
     void Answer(int result) { answers.push_back(result); }
     // The next file selector chooses path (an absolute path, or one relative to
     // the selector's active folder); ChooseCancel cancels it.
     void Choose(const std::string& path) { choices.push_back(path); }
     void ChooseCancel() { choices.push_back(std::string(1, '\0')); }
     // Runs when a window's modal loop starts (Run or Execute); it drives the
-    // window and must end the loop (Break or Close). Without one, the loop ends at once.
+    // window and must end the loop (Break or Close). Without one, the loop ends at
+    // once with Break(-1) (a script that does not end it gets the same).
     void OnModal(std::function<void(TopWindow&)> script) { modals.push_back(std::move(script)); }
 
     // [SECTION] Records
@@ -53,14 +55,18 @@ public:
         int pos = 0, total = 0;
     };
     std::vector<ProgressEvent> progressEvents;
-    std::vector<std::string> popupMenus;  // texts of the pop-up menus shown, entries joined by '|'
+    // Texts of the pop-up menus shown, entries joined by '|'; a separator is "-",
+    // a sub-menu its text followed by '>'.
+    std::vector<std::string> popupMenus;
     int pumpCount = 0;
     Rect workArea{0, 0, 1920, 1050};
     std::string clipboard;
     // For pop-up menus: the text of the entry to choose next ("" chooses nothing).
+    // Sub-menus are searched too; a disabled entry does nothing.
     void ChooseMenu(const std::string& text) { menuChoices.push_back(text); }
 
-    // Everything the script did not answer.
+    // Everything the script did not answer: message boxes, file selectors,
+    // modal loops and pop-up menus met with an empty queue.
     int Unanswered() const;
     void ClearRecords();
 

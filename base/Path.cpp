@@ -1,0 +1,280 @@
+#include "base/Path.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace base {
+
+namespace {
+
+struct WriteFault {
+    bool active = false;
+    long failAfter = 0;
+    int errnoValue = 0;
+};
+WriteFault writeFault;
+
+std::string ErrorText(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+// Writes all of data to fd, honouring the test fault. Returns 0 or an errno value.
+int WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    size_t limit = data.size();
+    if (writeFault.active && writeFault.failAfter >= 0 && static_cast<size_t>(writeFault.failAfter) < limit)
+        limit = static_cast<size_t>(writeFault.failAfter);
+    while (done < limit) {
+        ssize_t n = ::write(fd, data.data() + done, limit - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (writeFault.active)
+        return writeFault.errnoValue;
+    return 0;
+}
+
+// Creates a fresh temporary file beside path; returns its descriptor or -1.
+int CreateTempBeside(const std::string& path, std::string& tempPath) {
+    std::string templ = GetFileDirectory(path) + "." + GetFileName(path) + ".tmp-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd >= 0)
+        tempPath = buf.data();
+    return fd;
+}
+
+// Writes data into a new temporary file beside path with the given mode, synced and closed.
+bool WriteTemp(const std::string& path, const std::string& data, mode_t mode, std::string& tempPath,
+               std::string* error) {
+    int fd = CreateTempBeside(path, tempPath);
+    if (fd < 0) {
+        if (error)
+            *error = ErrorText("Cannot create a file in", GetFileDirectory(path), errno);
+        return false;
+    }
+    int err = 0;
+    if (::fchmod(fd, mode) != 0)
+        err = errno;
+    if (err == 0)
+        err = WriteAll(fd, data);
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(tempPath.c_str());
+        if (error)
+            *error = ErrorText("Cannot write", path, err);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string UnixPath(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (c == '\\')
+            c = '/';
+    return out;
+}
+
+std::string GetFileName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string GetFileDirectory(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string GetFileExt(const std::string& path) {
+    std::string name = GetFileName(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ForceExt(const std::string& path, const std::string& ext) {
+    std::string p = UnixPath(path);
+    size_t nameStart = p.rfind('/');
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    size_t dot = p.rfind('.');
+    if (dot != std::string::npos && dot >= nameStart)
+        p.erase(dot);
+    return p + ext;
+}
+
+std::string AppendFileName(const std::string& dir, const std::string& name) {
+    if (dir.empty())
+        return name;
+    if (name.empty())
+        return dir;
+    bool dirSlash = dir.back() == '/';
+    bool nameSlash = name.front() == '/';
+    if (dirSlash && nameSlash)
+        return dir + name.substr(1);
+    if (dirSlash || nameSlash)
+        return dir + name;
+    return dir + "/" + name;
+}
+
+std::string GetExeFilePath() {
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0)
+        return std::string();
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string GetExeDirFile(const std::string& name) { return AppendFileName(GetFileDirectory(GetExeFilePath()), name); }
+
+std::string GetHomeDirectory() {
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) : std::string();
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& out) {
+    out.clear();
+    // O_NONBLOCK keeps open() from waiting for a writer when path is a FIFO.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    std::string data;
+    if (st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0)
+            break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out.swap(data);
+    return ReadStatus::Ok;
+}
+
+std::string LoadFile(const std::string& path) {
+    std::string data;
+    if (ReadWholeFile(path, data) != ReadStatus::Ok)
+        return std::string();
+    return data;
+}
+
+bool SaveFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+    // An existing target must be one we may write: rename() would otherwise replace
+    // a read-only file, or a file in use by another writer, without asking.
+    mode_t mode = 0644;
+    int lockFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (lockFd >= 0) {
+        struct stat st;
+        if (::fstat(lockFd, &st) == 0 && S_ISREG(st.st_mode))
+            mode = st.st_mode & 07777;
+        if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(lockFd);
+            if (error)
+                *error = "Cannot write " + path + ": not a regular file";
+            return false;
+        }
+        // The mode check also holds for root, whom access() always lets write.
+        if (::access(path.c_str(), W_OK) != 0 || (mode & 0222) == 0) {
+            int err = errno != 0 && (mode & 0222) != 0 ? errno : EACCES;
+            ::close(lockFd);
+            if (error)
+                *error = ErrorText("Cannot write", path, err);
+            return false;
+        }
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lockFd);
+            if (error)
+                *error = "Cannot write " + path + ": the file is locked by another program";
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        if (error)
+            *error = ErrorText("Cannot write", path, errno);
+        return false;
+    }
+
+    std::string tempPath;
+    bool ok = WriteTemp(path, data, mode, tempPath, error);
+    if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tempPath.c_str());
+        if (error)
+            *error = ErrorText("Cannot write", path, err);
+        ok = false;
+    }
+    if (lockFd >= 0)
+        ::close(lockFd);
+    return ok;
+}
+
+bool SaveFileNew(const std::string& path, const std::string& data, std::string* error) {
+    std::string tempPath;
+    if (!WriteTemp(path, data, 0644, tempPath, error))
+        return false;
+    // Both fail when path exists, so an existing file is never replaced; link() serves
+    // file systems that do not know RENAME_NOREPLACE.
+    bool ok = ::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    int err = errno;
+    if (!ok && (err == EINVAL || err == ENOSYS)) {
+        ok = ::link(tempPath.c_str(), path.c_str()) == 0;
+        err = errno;
+        ::unlink(tempPath.c_str());
+    } else if (!ok) {
+        ::unlink(tempPath.c_str());
+    }
+    if (!ok && error)
+        *error = ErrorText("Cannot write", path, err);
+    return ok;
+}
+
+void SetWriteFaultForTesting(long failAfter, int errnoValue) {
+    writeFault.active = true;
+    writeFault.failAfter = failAfter;
+    writeFault.errnoValue = errnoValue;
+}
+
+void ClearWriteFaultForTesting() { writeFault = WriteFault(); }
+
+}  // namespace base

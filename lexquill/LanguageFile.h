@@ -1,0 +1,64 @@
+// The language file (*.tr) on buffers in memory: the reader that turns a file's
+// text into entries and the writer that turns grid cells into the file's bytes.
+//
+// Cell texts show a leading or trailing blank as "~" (space marking). The reader
+// marks the texts it hands out; the writer turns those marker tildes back into
+// blanks. A tilde inside a text is an ordinary character both ways.
+#pragma once
+#include <string>
+#include <vector>
+
+// [SECTION] Cell texts
+
+// Replaces a leading blank by "~", then a trailing blank by "~" (one byte at each end).
+std::string MarkSpaces(std::string text);
+// The other way: a "~" that is the first or the last byte becomes a blank.
+std::string UnmarkSpaces(std::string text);
+
+// [SECTION] Reader
+
+// One used line of a language file (a line that begins with a double quote
+// once the entries are joined), split into its fields as written in the file.
+struct LanguageLine {
+    std::string master;
+    std::string translation;
+    bool hasTranslation = false;  // the line gave a second field
+};
+
+// Joins every entry onto one line: drops tabs and carriage returns, joins
+// continued quoted pieces and the master and translation lines, drops the
+// semicolon after a closing quote. Nothing after the first NUL byte is kept.
+std::string NormalizeLanguageText(std::string text);
+
+// The used lines of a file's text, in file order, with their first two fields
+// unmarked. Lines that do not begin with a double quote are passed over.
+std::vector<LanguageLine> ParseLanguageLines(const std::string& fileText);
+
+struct LanguageEntry {
+    std::string master;
+    std::string translation;
+};
+
+// The rows a file gives when opened: every used line whose master is not empty,
+// both texts space-marked. A line without a translation gives an empty one.
+std::vector<LanguageEntry> ReadLanguageEntries(const std::string& fileText);
+
+// [SECTION] Writer
+
+// The name the header carries for a file: its name without folder and last
+// extension, every dot turned into a blank ("DE-DE.UTF-8.tr" -> "DE-DE UTF-8").
+std::string LanguageHeaderName(const std::string& path);
+// The header line without its line feed: LANGUAGE "name";
+std::string LanguageHeaderLine(const std::string& path);
+
+// Appends a cell text as it is written between the quotes: double quotes become
+// apostrophes and marker tildes blanks; in a translation also backslash, blank,
+// n becomes backslash, n.
+void AppendMasterText(std::string& out, const std::string& cell);
+void AppendTranslationText(std::string& out, const std::string& cell);
+
+// Appends one entry of three lines: "master",  TAB "translation";  and an empty line.
+void AppendLanguageEntry(std::string& out, const std::string& masterCell, const std::string& translationCell);
+
+// The whole file for these cells, saved under path (its header name comes from path).
+std::string WriteLanguageFile(const std::string& path, const std::vector<LanguageEntry>& cells);

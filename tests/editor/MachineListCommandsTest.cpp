@@ -1,0 +1,171 @@
+// Exporting the machine-translation list and merging the translated list back.
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "tests/editor/FileCommandsFixture.h"
+
+namespace {
+
+class MachineListTest : public FileCommandsTest {
+protected:
+    void Export(const std::string& path) {
+        backend().Choose(path);
+        w().ExportMachineList();
+    }
+    void MergeBack(const std::string& path) {
+        backend().Choose(path);
+        w().MergeMachineList();
+    }
+};
+
+}  // namespace
+
+TEST_F(MachineListTest, ExportWritesOneMasterPerLine) {
+    SetRows({{"plain", "x"}, {"a\\vb\\vc", ""}, {"~lead~", ""}, {"", "y"}, {"say \"x\" %s\\n", ""}, {"ends\\v", ""}});
+    std::string path = dir.File("list.txt");
+    Export(path);
+    EXPECT_EQ(ReadBytes(path), "plain\nbc\n~lead~\n\nsay \"x\" %s\\n\n\n");
+    EXPECT_EQ(w().lastFile, path);
+    EXPECT_FALSE(grid().IsModified());
+
+    const auto& sel = backend().fileSelections.back();
+    EXPECT_TRUE(sel.saveAs);
+    EXPECT_EQ(sel.title, "Save List for google translation");
+    ASSERT_EQ(sel.types.size(), 1u);
+    EXPECT_EQ(sel.types[0].name, "Text Files");
+    EXPECT_EQ(sel.types[0].mask, "*.txt");
+    EXPECT_EQ(sel.defaultExt, "txt");
+    bool shown = false;
+    for (const auto& e : backend().progressEvents)
+        shown = shown || e.text == "Saving 'list.txt'";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(backend().progressEvents.back().what, "close");
+}
+
+TEST_F(MachineListTest, ExportNameEndsInTxtAndKeepsTheMark) {
+    struct Case {
+        std::string typed, written;
+        bool modified;
+    } cases[] = {{"list", "list.txt", true}, {"de.tr", "de.txt", false}, {"a.b.txt", "a.b.txt", true}};
+    for (const Case& c : cases) {
+        SetRows(StartRows());
+        if (c.modified)
+            grid().SetModify();
+        Export(dir.File(c.typed));
+        EXPECT_EQ(w().lastFile, dir.File(c.written));
+        EXPECT_EQ(ReadBytes(dir.File(c.written)), std::string(30, '\n')) << c.typed;
+        EXPECT_EQ(grid().IsModified(), c.modified) << c.typed;
+    }
+}
+
+TEST_F(MachineListTest, ExportFailureIsReported) {
+    std::string folder = dir.File("folder.txt");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string full = dir.Write("full.txt", "old");
+    SetRows({{"a", ""}});
+
+    Export(folder);
+    EXPECT_EQ(LastMessage(), "Unable to open " + folder);
+    EXPECT_EQ(w().lastFile, folder);
+
+    base::SetWriteFaultForTesting(1, EIO);
+    Export(full);
+    base::ClearWriteFaultForTesting();
+    EXPECT_EQ(LastMessage().rfind("Unable to write " + full, 0), 0u) << LastMessage();
+    EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
+    EXPECT_EQ(ReadBytes(full), "old");
+}
+
+TEST_F(MachineListTest, MergeBackFillsOnlyEmptyTranslations) {
+    SetRows({{"a", ""}, {"b", "kept"}, {"c", "~"}, {"d", ""}, {"e", ""}});
+    std::string path = dir.Write("back.txt", "A \\ n \"q\"\nB\n\nC\nD% s\r\n   \n\n");
+    MergeBack(path);
+    Rows expected = {{"a", "A\\n 'q'"}, {"b", "kept"}, {"c", "~"}, {"d", "D %s\r"}, {"e", "   "}};
+    EXPECT_EQ(GridRows(), expected);
+    EXPECT_TRUE(grid().IsModified());
+    EXPECT_EQ(w().lastFile, "");
+    EXPECT_TRUE(backend().messages.empty());
+
+    const auto& sel = backend().fileSelections.back();
+    EXPECT_FALSE(sel.saveAs);
+    EXPECT_EQ(sel.title, "Select google translation File");
+    ASSERT_EQ(sel.types.size(), 1u);
+    EXPECT_EQ(sel.types[0].name, "Google Files");
+    EXPECT_EQ(sel.types[0].mask, " *.txt");
+}
+
+TEST_F(MachineListTest, MergeBackThatChangesNothingKeepsTheMark) {
+    for (bool modified : {false, true}) {
+        SetRows({{"a", "x"}, {"b", "~"}});
+        if (modified)
+            grid().SetModify();
+        MergeBack(dir.Write("back.txt", "A\nB\n"));
+        EXPECT_EQ(GridRows(), (Rows{{"a", "x"}, {"b", "~"}}));
+        EXPECT_EQ(grid().IsModified(), modified);
+    }
+}
+
+TEST_F(MachineListTest, LengthMustMatchTheGrid) {
+    struct Case {
+        const char* what;
+        std::string list;
+    } cases[] = {
+        {"one line short", "A\nB\n"},
+        {"one line too many", "A\nB\nC\nD\n"},
+        {"an empty line does not count", "A\n\nB\n"},
+        {"a NUL byte ends the list", std::string("A\nB\0\nC\n", 7)},
+        {"missing file", ""},
+    };
+    for (const Case& c : cases) {
+        SetRows({{"a", ""}, {"b", ""}, {"c", ""}});
+        std::string path = std::string(c.what) == "missing file" ? dir.File("missing.txt") : dir.Write("l.txt", c.list);
+        size_t before = MessageCount();
+        MergeBack(path);
+        ASSERT_EQ(MessageCount(), before + 1) << c.what;
+        EXPECT_EQ(LastMessage(), "Length of translation file differ") << c.what;
+        EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Information);
+        EXPECT_EQ(GridRows(), (Rows{{"a", ""}, {"b", ""}, {"c", ""}})) << c.what;
+        EXPECT_FALSE(grid().IsModified()) << c.what;
+    }
+}
+
+TEST_F(MachineListTest, EmptyGridAndEmptyList) {
+    SetRows({});
+    MergeBack(dir.Write("empty.txt", "\n\n"));
+    EXPECT_EQ(grid().GetCount(), 0);
+    EXPECT_TRUE(backend().messages.empty());
+}
+
+TEST_F(MachineListTest, UnreadableListChangesNothing) {
+    std::string folder = dir.File("folder.txt");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    SetRows({{"a", ""}});
+    w().lastFile = "before";
+    MergeBack(folder);
+    EXPECT_EQ(LastMessage(), "Unable to read " + folder);
+    EXPECT_EQ(GridRows(), (Rows{{"a", ""}}));
+    EXPECT_EQ(w().lastFile, "before");
+}
+
+TEST_F(MachineListTest, CancelledSelectorsChangeNothing) {
+    SetRows({{"a", ""}});
+    backend().ChooseCancel();
+    w().ExportMachineList();
+    backend().ChooseCancel();
+    w().MergeMachineList();
+    EXPECT_EQ(GridRows(), (Rows{{"a", ""}}));
+    EXPECT_EQ(w().lastFile, "");
+    EXPECT_TRUE(backend().messages.empty());
+    EXPECT_TRUE(backend().progressEvents.empty());
+}
+
+TEST_F(MachineListTest, ExportedListMergesBack) {
+    SetRows({{"Open", ""}, {"Save %s", ""}, {"Quit", "Beenden"}, {"~Name:~", ""}, {"x\\vTab\\v", ""}});
+    std::string path = dir.File("round.txt");
+    Export(path);
+    MergeBack(path);
+    Rows expected = {{"Open", "Open"}, {"Save %s", "Save %s"}, {"Quit", "Beenden"}, {"~Name:~", "~Name:~"},
+                     {"x\\vTab\\v", "Tab"}};
+    EXPECT_EQ(GridRows(), expected);
+}

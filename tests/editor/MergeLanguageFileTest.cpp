@@ -1,0 +1,149 @@
+// Merging a language file into the grid.
+#include <sys/stat.h>
+
+#include "tests/editor/FileCommandsFixture.h"
+
+namespace {
+
+class MergeTest : public FileCommandsTest {
+protected:
+    void Merge(const std::string& path) {
+        backend().Answer(1);
+        backend().Choose(path);
+        w().MergeLanguageFile();
+    }
+    // The grid as it stands before anything was loaded.
+    void StartGrid() {
+        SetRows(StartRows());
+        grid().Enable(false);
+    }
+};
+
+const std::string MergedFile =
+    "LANGUAGE \"x\";\n"
+    "\"One\",\n\t\"Eins\";\n\n"
+    "\"Two\",\n\t\"\";\n\n"
+    "\"One\",\n\t\"Uno\";\n\n"          // a later duplicate: the first translation wins
+    "\"Two\",\n\t\"Zwei\";\n\n"         // fills the row appended above
+    "\" lead\",\n\t\"trail \";\n\n"     // marked both ways
+    "\"   \",\n\t\"blank master\";\n\n"  // skipped
+    "\"\",\n\t\"empty master\";\n\n"     // skipped
+    "\"Solo\"\n\n";                      // no translation: appended with an empty one
+
+}  // namespace
+
+TEST_F(MergeTest, IntoTheStartGrid) {
+    StartGrid();
+    Merge(dir.Write("merge.tr", MergedFile));
+    Rows expected = StartRows();
+    expected.insert(expected.end(), {{"One", "Eins"}, {"Two", "Zwei"}, {"~lead", "trail~"}, {"Solo", ""}});
+    EXPECT_EQ(GridRows(), expected);
+    EXPECT_TRUE(grid().IsEnabled());
+    EXPECT_TRUE(grid().IsModified());
+    EXPECT_TRUE(w().fileLoaded);
+    EXPECT_EQ(w().currentFile, "");
+    EXPECT_EQ(w().lastFile, "");
+    ASSERT_EQ(backend().messages.size(), 1u);
+    EXPECT_EQ(backend().messages[0].kind, ui::MessageKind::Question);
+    EXPECT_EQ(backend().messages[0].text, "A merge cannot be undone. Do you want to continue?");
+    const auto& sel = backend().fileSelections.back();
+    EXPECT_FALSE(sel.saveAs);
+    ASSERT_EQ(sel.types.size(), 1u);
+    EXPECT_EQ(sel.types[0].mask, "*.tr");
+    EXPECT_EQ(sel.activeDir, ExeFolder());
+}
+
+TEST_F(MergeTest, FillsOnlyEmptyTranslationsOfEveryMatchingRow) {
+    std::string opened = OpenText("de.tr",
+                                  "\"Same\",\"\";\n\"Same\",\"kept\";\n\"Same\",\"\";\n\" lead\",\"\";\n"
+                                  "\"lead\",\"\";\n\"a~b\",\"\";\n\"Full\",\"old\";\n");
+    Merge(dir.Write("more.tr",
+                    "\"Same\",\"neu \";\n\" lead\",\"L\";\n\"lead\",\"M\";\n\"a~b\",\"x\";\n\"Full\",\"new\";\n"
+                    "\"New\",\" N\";\n\"Same\",\"later\";\n"));
+    Rows expected = {{"Same", "neu~"}, {"Same", "kept"}, {"Same", "neu~"}, {"~lead", "L"},
+                     {"lead", "M"},    {"a~b", "x"},     {"Full", "old"},  {"New", "~N"}};
+    EXPECT_EQ(GridRows(), expected);
+    EXPECT_EQ(grid().GetColumnName(1), "Translation de.tr");
+    EXPECT_EQ(w().currentFile, opened);
+    EXPECT_EQ(backend().fileSelections.back().activeDir, base::UnixPath(base::GetFileDirectory(opened)));
+}
+
+// A tilde inside a master is a character: the entry matches its row, so merging
+// a file again appends nothing.
+TEST_F(MergeTest, FileMergedIntoItselfChangesNothing) {
+    std::string path = FixturePath("tilde-inside.tr");
+    Open(path);
+    Rows opened = GridRows();
+    ASSERT_EQ(opened.size(), 5u);
+    for (int i = 0; i < 2; i++) {
+        Merge(path);
+        EXPECT_EQ(GridRows(), opened);
+        EXPECT_FALSE(grid().IsModified());
+    }
+}
+
+TEST_F(MergeTest, ModifiedMarkFollowsWhatChanged) {
+    struct Case {
+        const char* what;
+        bool modifiedBefore;
+        std::string file;
+        bool modifiedAfter;
+    } cases[] = {
+        {"filled a translation", false, "\"a\",\"x\";\n", true},
+        {"appended a row", false, "\"new\",\"\";\n", true},
+        {"nothing changed, clean", false, "\"b\",\"y\";\n", false},
+        {"nothing changed, modified", true, "\"b\",\"y\";\n", true},
+        {"empty translation only", false, "\"a\",\"\";\n", false},
+    };
+    for (const Case& c : cases) {
+        SetRows({{"a", ""}, {"b", "kept"}});
+        if (c.modifiedBefore)
+            grid().SetModify();
+        Merge(dir.Write("m.tr", c.file));
+        EXPECT_EQ(grid().IsModified(), c.modifiedAfter) << c.what;
+    }
+}
+
+TEST_F(MergeTest, DeclinedOrCancelledChangesNothing) {
+    struct Case {
+        const char* what;
+        int answer;
+        bool choose;
+    } cases[] = {{"no", 0, false}, {"closed", -1, false}, {"selector cancelled", 1, true}};
+    for (const Case& c : cases) {
+        StartGrid();
+        grid().SetModify();
+        backend().Answer(c.answer);
+        if (c.choose)
+            backend().ChooseCancel();
+        w().MergeLanguageFile();
+        EXPECT_EQ(GridRows(), StartRows()) << c.what;
+        EXPECT_FALSE(grid().IsEnabled()) << c.what;
+        EXPECT_TRUE(grid().IsModified()) << c.what;
+        EXPECT_FALSE(w().fileLoaded) << c.what;
+        EXPECT_EQ(backend().fileSelections.size(), c.choose ? 1u : 0u) << c.what;
+        backend().fileSelections.clear();
+    }
+}
+
+TEST_F(MergeTest, UnreadableFileChangesNothing) {
+    StartGrid();
+    std::string folder = dir.File("folder.tr");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    Merge(folder);
+    EXPECT_EQ(LastMessage(), "Unable to read " + folder);
+    EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
+    EXPECT_EQ(GridRows(), StartRows());
+    EXPECT_FALSE(grid().IsEnabled());
+    EXPECT_FALSE(w().fileLoaded);
+}
+
+TEST_F(MergeTest, MissingFileOnlyEnablesTheGrid) {
+    StartGrid();
+    Merge(dir.File("missing.tr"));
+    EXPECT_EQ(GridRows(), StartRows());
+    EXPECT_TRUE(grid().IsEnabled());
+    EXPECT_FALSE(grid().IsModified());
+    EXPECT_TRUE(w().fileLoaded);
+    EXPECT_EQ(backend().messages.size(), 1u);  // the question only
+}

@@ -1,0 +1,151 @@
+// The language file on buffers: the reader's entries, the writer's bytes.
+#include "lexquill/LanguageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<LanguageEntry>;
+
+// A string literal with the NUL bytes it holds.
+template <size_t N>
+std::string Bytes(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
+
+std::string Show(const Entries& entries) {
+    std::string s;
+    for (const LanguageEntry& e : entries)
+        s += "[" + e.master + "|" + e.translation + "]";
+    return s;
+}
+
+}  // namespace
+
+TEST(LanguageFileWriter, ExampleFileByteForByte) {
+    Entries cells = {{"Open", "\xC3\x96" "ffnen"}, {"Name:~", "Name:~"}, {"Say \"Hello\"", ""}};
+    std::string expected =
+        "LANGUAGE \"DE-DE UTF-8\";\n"
+        "\"Open\",\n\t\"\xC3\x96" "ffnen\";\n\n"
+        "\"Name: \",\n\t\"Name: \";\n\n"
+        "\"Say 'Hello'\",\n\t\"\";\n\n";
+    std::string file = WriteLanguageFile("/some/folder/DE-DE.UTF-8.tr", cells);
+    EXPECT_EQ(file, expected);
+    EXPECT_EQ(file.size(), 88u);
+}
+
+TEST(LanguageFileWriter, HeaderName) {
+    struct Case {
+        std::string path, name;
+    } cases[] = {
+        {"/x/DE-DE.UTF-8.tr", "DE-DE UTF-8"},
+        {"/x/de.tr", "de"},
+        {"/x/a.b.c.tr", "a b c"},
+        {"/x/.tr", ""},
+        {"de.tr", "de"},
+        {"/x.y/DE-DE.tr", "DE-DE"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageHeaderName(c.path), c.name) << c.path;
+    EXPECT_EQ(LanguageHeaderLine("/x/DE-DE.UTF-8.tr"), "LANGUAGE \"DE-DE UTF-8\";");
+}
+
+TEST(LanguageFileWriter, OutgoingReplacements) {
+    struct Case {
+        std::string cell, master, translation;
+    } cases[] = {
+        {"plain", "plain", "plain"},
+        {"~", " ", " "},
+        {"~~", "  ", "  "},
+        {"~a~", " a ", " a "},
+        {"a~b", "a~b", "a~b"},  // a tilde inside is a character, not a marker
+        {"say \"x\"", "say 'x'", "say 'x'"},
+        {"a\\\"b", "a\\'b", "a\\'b"},
+        {"a\\ nb", "a\\ nb", "a\\nb"},
+        {"\\ n\\ n", "\\ n\\ n", "\\n\\n"},
+        {"a\\ Nb", "a\\ Nb", "a\\ Nb"},
+        {"a\\~n", "a\\~n", "a\\~n"},
+        {"\\ n~", "\\ n ", "\\n "},
+        {"a,b;c\td\\t%s\xE2\x82\xAC", "a,b;c\td\\t%s\xE2\x82\xAC", "a,b;c\td\\t%s\xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        std::string master, translation;
+        AppendMasterText(master, c.cell);
+        AppendTranslationText(translation, c.cell);
+        EXPECT_EQ(master, c.master) << c.cell;
+        EXPECT_EQ(translation, c.translation) << c.cell;
+    }
+}
+
+TEST(LanguageFileWriter, EmptyCellsAndNoRows) {
+    EXPECT_EQ(WriteLanguageFile("/x/de.tr", {}), "LANGUAGE \"de\";\n");
+    EXPECT_EQ(WriteLanguageFile("/x/de.tr", Entries(2)), "LANGUAGE \"de\";\n\"\",\n\t\"\";\n\n\"\",\n\t\"\";\n\n");
+}
+
+TEST(LanguageFileReader, Cases) {
+    struct Case {
+        const char* what;
+        std::string file;
+        Entries entries;
+    } cases[] = {
+        {"written layout", "LANGUAGE \"de\";\n\"Open\",\n\t\"Offnen\";\n\n", {{"Open", "Offnen"}}},
+        {"CR LF line ends", "LANGUAGE \"de\";\r\n\"Open\",\r\n\t\"Off\rnen\";\r\n\r\n", {{"Open", "Offnen"}}},
+        {"continued lines", "\"Long \"\n\"text\",\n\t\"Lang\"\n\t\"er\";\n", {{"Long text", "Langer"}}},
+        {"tab inside a text", "\"a\tb\",\n\t\"c\";\n", {{"ab", "c"}}},
+        {"one line", "\"a\",\"b\";\n\"c\", \"d\";\n", {{"a", "b"}, {"c", "~\"d\""}}},
+        {"doubled quotes", "\"say \"\"hi\"\"\",\n\t\"x\";\n", {{"say \"hi\"", "x"}}},
+        {"escaped quotes, lost semicolon", "\"a \\\"b\\\"; c\",\n\t\"t\";\n", {{"a \\\"b\\\" c", "t"}}},
+        {"empty master", "\"\",\n\t\"lost\";\n\"next\",\n\t\"n\";\n", {{"next", "n"}}},
+        {"empty translation", "\"a\",\n\t\"\";\n", {{"a", ""}}},
+        {"skipped lines", "LANGUAGE \"x\";\n// c\n\n \"indented\",\n\t\"x\";\n#\"a\",\"b\"\n", {}},
+        {"byte-order mark", "\xEF\xBB\xBF\"first\",\n\t\"a\";\n\"second\",\n\t\"b\";\n", {{"second", "b"}}},
+        {"NUL byte", Bytes("\"a\",\n\t\"b\";\n\0\"c\",\n\t\"d\";\n"), {{"a", "b"}}},
+        {"UTF-16", Bytes("\xFF\xFE\"\0a\0\"\0,\0\n\0"), {}},
+        {"space marking", "\" a \",\n\t\"  b  \";\n\" \",\n\t\"  \";\n", {{"~a~", "~ b ~"}, {"~", "~~"}}},
+        {"three fields", "\"a\",\"b\",\"c\";\n", {{"a", "b"}}},
+        {"only a master", "\"only\"\n\n\"next\",\n\t\"n\";\n", {{"only", ""}, {"next", "n"}}},
+        {"unterminated quote", "\"abc,\n\t\"x\";\n\"d\",\"e\"\n", {{"abc,\"x", ""}, {"d", "e"}}},
+        {"no semicolon between entries", "\"a\",\n\t\"b\"\n\"c\",\n\t\"d\";\n", {{"a", "bc"}}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Show(ReadLanguageEntries(c.file)), Show(c.entries)) << c.what;
+}
+
+TEST(LanguageFileReader, LinesKeepRawFieldsAndTellMissingTranslation) {
+    std::vector<LanguageLine> lines = ParseLanguageLines("\" a\",\n\t\"b \";\n\"\",\n\t\"x\";\n\"solo\"\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].master, " a");
+    EXPECT_EQ(lines[0].translation, "b ");
+    EXPECT_TRUE(lines[0].hasTranslation);
+    EXPECT_EQ(lines[1].master, "");
+    EXPECT_EQ(lines[2].master, "solo");
+    EXPECT_FALSE(lines[2].hasTranslation);
+}
+
+TEST(LanguageFileReader, SpaceMarking) {
+    struct Case {
+        std::string text, marked;
+    } cases[] = {
+        {"", ""}, {" ", "~"}, {"  ", "~~"}, {"   ", "~ ~"}, {" a", "~a"}, {"a ", "a~"}, {"a b", "a b"}, {"~", "~"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkSpaces(c.text), c.marked) << "'" << c.text << "'";
+        if (c.text.find('~') == std::string::npos) {
+            EXPECT_EQ(UnmarkSpaces(c.marked), c.text) << "'" << c.text << "'";
+        }
+    }
+}
+
+// What the writer writes, the reader gives back: marker tildes, tildes inside,
+// escapes and UTF-8 alike. Only double quotes come back as apostrophes.
+TEST(LanguageFile, RoundTrip) {
+    Entries cells = {{"~lead", "trail~"}, {"~", "~~"}, {"a~b", "~x~y~"}, {"esc\\n\\t\\001%s", "\xC3\xA4\\v"},
+                     {"q\"q", "r\"r"}, {"last", ""}};
+    Entries expected = cells;
+    expected[4] = {"q'q", "r'r"};
+    EXPECT_EQ(Show(ReadLanguageEntries(WriteLanguageFile("/t/de.tr", cells))), Show(expected));
+}

@@ -1,0 +1,118 @@
+#include "ui/FileSel.h"
+
+#include "ui/Backend.h"
+
+namespace ui {
+
+FileSel& FileSel::ClearTypes() {
+    types.clear();
+    return *this;
+}
+
+FileSel& FileSel::Type(const std::string& name, const std::string& mask) {
+    types.push_back({name, mask});
+    return *this;
+}
+
+FileSel& FileSel::Types(const std::string& list) {
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find('\n', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string line = list.substr(start, end - start);
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            Type(line.substr(0, tab), line.substr(tab + 1));
+        else if (!line.empty())
+            Type(line, line);
+        start = end + 1;
+    }
+    return *this;
+}
+
+FileSel& FileSel::DefaultExt(const std::string& ext) {
+    defaultExt = ext;
+    return *this;
+}
+
+FileSel& FileSel::ActiveDir(const std::string& dir) {
+    activeDir = dir;
+    return *this;
+}
+
+FileSel& FileSel::Set(const std::string& fileName) {
+    presetName = fileName;
+    return *this;
+}
+
+FileSel& FileSel::ClearFiles() {
+    files.clear();
+    presetName.clear();
+    return *this;
+}
+
+bool FileSel::ExecuteOpen(const std::string& title) {
+    files.clear();
+    return GetBackend().RunFileSel(*this, false, title);
+}
+
+bool FileSel::ExecuteSaveAs(const std::string& title) {
+    files.clear();
+    return GetBackend().RunFileSel(*this, true, title);
+}
+
+std::string FileSel::GetFile(int i) const { return i >= 0 && i < (int)files.size() ? files[i] : std::string(); }
+
+std::string FileSel::WithDefaultExt(const std::string& path) const {
+    if (defaultExt.empty() || path.empty())
+        return path;
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.find('.') != std::string::npos)
+        return path;
+    return path + "." + defaultExt;
+}
+
+namespace {
+
+bool MatchPattern(const char* name, const char* pattern) {
+    // Iterative wildcard match with one back-tracking point for the last '*'.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || *pattern == *name) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == 0;
+}
+
+}  // namespace
+
+bool FileSel::MatchMask(const std::string& fileName, const std::string& mask) {
+    size_t start = 0;
+    while (start <= mask.size()) {
+        size_t end = mask.find_first_of(" ,;", start);
+        if (end == std::string::npos)
+            end = mask.size();
+        std::string pattern = mask.substr(start, end - start);
+        if (!pattern.empty() && MatchPattern(fileName.c_str(), pattern.c_str()))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,545 @@
+// The grid's model: rows in display order, hidden rows, the current row,
+// in-place editing and the grid's own row commands.
+#include "ui/GridCtrl.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "base/Translate.h"
+#include "ui/Backend.h"
+#include "ui/Prompt.h"
+
+namespace ui {
+
+// [SECTION] Columns
+
+GridCtrl::ItemRect& GridCtrl::ItemRect::Edit(EditField& editor) {
+    grid->AddChild(&editor);
+    editor.Hide();
+    grid->columns[column].editor = &editor;
+    return *this;
+}
+
+GridCtrl::ItemRect& GridCtrl::ItemRect::SetDisplay(GridDisplay& display) {
+    grid->columns[column].display = &display;
+    grid->Refresh();
+    return *this;
+}
+
+GridCtrl::ItemRect& GridCtrl::ItemRect::SetConvert(Convert& convert) {
+    grid->columns[column].convert = &convert;
+    return *this;
+}
+
+GridCtrl::GridCtrl() { WantFocus(); }
+
+GridCtrl::~GridCtrl() = default;
+
+GridCtrl::ItemRect& GridCtrl::AddColumn(const std::string& name, int width, bool) {
+    Column& col = columns.emplace_back();
+    col.name = col.header = name;
+    col.width = std::max(1, width);
+    col.item.grid = this;
+    col.item.column = (int)columns.size() - 1;
+    ComputeShares();
+    Refresh();
+    return col.item;
+}
+
+std::string GridCtrl::GetColumnName(int c) const {
+    return c >= 0 && c < (int)columns.size() ? columns[c].header : std::string();
+}
+
+void GridCtrl::SetFixed(int r, int c, const std::string& text) {
+    if (r != 0 || c < 0 || c >= (int)columns.size())
+        return;
+    columns[c].header = text;
+    Refresh();
+}
+
+int GridCtrl::GetColumnWidth(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].width : 0; }
+
+void GridCtrl::SetColumnWidth(int c, int width) {
+    if (c < 0 || c >= (int)columns.size())
+        return;
+    columns[c].width = std::max(1, width);
+    ComputeShares();
+    PlaceEditor();
+    Refresh();
+}
+
+EditField* GridCtrl::GetEditor(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].editor : nullptr; }
+
+GridDisplay* GridCtrl::GetDisplay(int c) const {
+    static GridDisplay standard;
+    if (c < 0 || c >= (int)columns.size() || !columns[c].display)
+        return &standard;
+    return columns[c].display;
+}
+
+void GridCtrl::ComputeShares() {
+    double total = 0;
+    for (const Column& col : columns)
+        total += col.width;
+    for (Column& col : columns)
+        col.share = total > 0 ? col.width / total : 0;
+}
+
+// [SECTION] Rows
+
+const std::string& GridCtrl::Cell(int r, int c) const {
+    static const std::string empty;
+    if (r < 0 || r >= (int)rows.size() || c < 0)
+        return empty;
+    const auto& cells = rows[r].cells;
+    return c < (int)cells.size() ? cells[c] : empty;
+}
+
+void GridCtrl::StoreCell(int r, int c, const std::string& value) {
+    auto& cells = rows[r].cells;
+    if ((int)cells.size() <= c)
+        cells.resize(std::max<size_t>(c + 1, columns.size()));
+    cells[c] = value;
+}
+
+std::string GridCtrl::Get(int r, int c) const {
+    if (r == editRow && r >= 0 && c >= 0 && c < (int)columns.size() && columns[c].editor)
+        return columns[c].editor->GetText();
+    return Cell(r, c);
+}
+
+void GridCtrl::Set(int r, int c, const std::string& value) {
+    if (r < 0 || c < 0)
+        return;
+    if (r >= (int)rows.size())
+        AppendRows(r + 1 - (int)rows.size());
+    StoreCell(r, c, value);
+    if (r == editRow && c < (int)columns.size() && columns[c].editor)
+        columns[c].editor->SetText(value);
+    Refresh();
+}
+
+void GridCtrl::AppendRows(int count) {
+    if (count <= 0)
+        return;
+    int first = (int)rows.size();
+    rows.resize(rows.size() + count);
+    if (!visibleDirty)
+        for (int i = first; i < (int)rows.size(); ++i)
+            visible.push_back(i);
+    lastAppended = (int)rows.size() - 1;
+    SetModify();
+}
+
+void GridCtrl::Clear(bool clearColumns) {
+    EndEdit(false);
+    rows.clear();
+    visible.clear();
+    visibleDirty = false;
+    cursorRow = cursorCol = -1;
+    lastAppended = -1;
+    sortCol = -1;
+    sortDescending = false;
+    scroll = {};
+    if (clearColumns) {
+        columns.clear();
+        for (Ctrl* child : std::vector<Ctrl*>(GetChildren()))
+            RemoveChild(child);
+    }
+    Refresh();
+}
+
+void GridCtrl::SetRowCount(int n, int) {
+    Clear();
+    AppendRows(n);
+    Refresh();
+}
+
+void GridCtrl::HideRow(int n, bool refresh) {
+    int r = n - 1;
+    if (r < 0 || r >= (int)rows.size() || rows[r].hidden)
+        return;
+    rows[r].hidden = true;
+    visibleDirty = true;
+    if (refresh && ready)
+        Refresh();
+}
+
+void GridCtrl::ShowRows(bool) {
+    bool any = false;
+    for (Row& row : rows)
+        if (row.hidden) {
+            row.hidden = false;
+            any = true;
+        }
+    if (!any)
+        return;
+    visibleDirty = true;
+    Repaint(false, true);
+}
+
+bool GridCtrl::IsHiddenRow(int r) const { return r >= 0 && r < (int)rows.size() && rows[r].hidden; }
+
+int GridCtrl::GetVisibleCount() const { return (int)Visible().size(); }
+
+const std::vector<int>& GridCtrl::Visible() const {
+    if (visibleDirty) {
+        visible.clear();
+        for (int i = 0; i < (int)rows.size(); ++i)
+            if (!rows[i].hidden)
+                visible.push_back(i);
+        visibleDirty = false;
+    }
+    return visible;
+}
+
+int GridCtrl::VisibleIndex(int r) const {
+    const auto& vis = Visible();
+    auto it = std::lower_bound(vis.begin(), vis.end(), r);
+    return it != vis.end() && *it == r ? (int)(it - vis.begin()) : -1;
+}
+
+void GridCtrl::Ready(bool b) {
+    ready = b;
+    if (b)
+        Repaint(false, true);
+}
+
+void GridCtrl::Repaint(bool recalcCols, bool recalcRows) {
+    if (recalcRows)
+        visibleDirty = true;
+    if (recalcCols && resizeColMode == 1)
+        FitColumns();
+    if (IsEdit() && IsHiddenRow(editRow))
+        EndEdit(true);
+    ClampScroll();
+    PlaceEditor();
+    Refresh();
+}
+
+// [SECTION] Cursor
+
+int GridCtrl::GetCurrentRow() const {
+    if (lastAppended >= 0 && lastAppended < (int)rows.size())
+        return lastAppended;
+    return cursorRow >= 0 && cursorRow < (int)rows.size() ? cursorRow : -1;
+}
+
+void GridCtrl::SetCursor(int r, int c) { MoveCursor(r, c, true); }
+
+void GridCtrl::MoveCursor(int r, int c, bool byUser) {
+    if (r < 0 || r >= (int)rows.size() || c < 0 || c >= (int)columns.size())
+        return;
+    if (byUser)
+        lastAppended = -1;
+    if (r != cursorRow) {
+        if (WhenBeforeChangeRow)
+            WhenBeforeChangeRow();
+        EndEdit(true);  // the grid's own handling when the handler left the edit open
+        cursorRow = r;
+        cursorCol = c;
+        ScrollIntoView(r);
+        Refresh();
+        if (WhenChangeRow)
+            WhenChangeRow();
+        return;
+    }
+    if (c == cursorCol)
+        return;
+    cursorCol = c;
+    if (IsEdit()) {
+        // Within the edited row the edit goes on in the new cell.
+        if (editing && columns[c].editor)
+            DoEdit();
+        else
+            EndEdit(true);
+    }
+    ScrollIntoView(r);
+    Refresh();
+}
+
+// [SECTION] Editing
+
+void GridCtrl::DoEdit() {
+    if (!editing || !IsEnabled())
+        return;
+    int r = cursorRow, c = cursorCol;
+    if (r < 0 || r >= (int)rows.size() || c < 0 || c >= (int)columns.size() || rows[r].hidden)
+        return;
+    EditField* editor = columns[c].editor;
+    if (!editor)
+        return;
+    if (IsEdit() && editRow != r)
+        EndEdit(true);
+    if (!IsEdit()) {
+        editRow = r;
+        for (int i = 0; i < (int)columns.size(); ++i)
+            if (columns[i].editor)
+                columns[i].editor->SetText(Cell(r, i));
+    }
+    editCol = c;
+    for (Column& col : columns)
+        if (col.editor && col.editor != editor)
+            col.editor->Hide();
+    ScrollIntoView(r);
+    PlaceEditor();
+    editor->Show();
+    editor->SetFocus();
+    Refresh();
+}
+
+bool GridCtrl::DoEndEdit() { return EndEdit(true); }
+
+bool GridCtrl::EndEdit(bool accept, bool, bool) {
+    if (!IsEdit())
+        return false;
+    int r = editRow;
+    editRow = editCol = -1;
+    bool changed = false;
+    if (accept) {
+        for (int c = 0; c < (int)columns.size(); ++c) {
+            EditField* editor = columns[c].editor;
+            if (editor && editor->GetText() != Cell(r, c)) {
+                StoreCell(r, c, editor->GetText());
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        SetModify();
+    if (FocusInside() && !HasFocus())
+        SetFocus();
+    HideEditors();
+    Refresh();
+    return true;
+}
+
+void GridCtrl::HideEditors() {
+    for (Column& col : columns)
+        if (col.editor)
+            col.editor->Hide();
+}
+
+bool GridCtrl::FocusInside() const {
+    Ctrl* f = GetFocusCtrl();
+    return f && (f == this || f->GetParent() == this);
+}
+
+void GridCtrl::PlaceEditor() {
+    if (!IsEdit())
+        return;
+    EditField* editor = columns[editCol].editor;
+    Rect rc = GetCellRect(editRow, editCol);
+    editor->SetRect(rc.x, rc.y, std::max(0, rc.cx - 1), std::max(0, rc.cy - 1));
+}
+
+// [SECTION] Sorting
+
+void GridCtrl::SortByColumn(int c) {
+    if (c < 0 || c >= (int)columns.size())
+        return;
+    EndEdit(true);
+    sortDescending = sortCol == c ? !sortDescending : false;
+    sortCol = c;
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (sortDescending)
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Cell(b, c) < Cell(a, c); });
+    else
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Cell(a, c) < Cell(b, c); });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    int newCursor = -1, newLast = -1;
+    for (int i = 0; i < (int)order.size(); ++i) {
+        if (order[i] == cursorRow)
+            newCursor = i;
+        if (order[i] == lastAppended)
+            newLast = i;
+        sorted.push_back(std::move(rows[order[i]]));
+    }
+    rows.swap(sorted);
+    cursorRow = newCursor;
+    lastAppended = newLast;
+    visibleDirty = true;
+    Refresh();
+}
+
+// [SECTION] Row commands
+
+bool GridCtrl::MoveRowUp() {
+    int r = cursorRow;
+    if (r <= 0 || r >= (int)rows.size())
+        return false;
+    EndEdit(true);
+    std::swap(rows[r], rows[r - 1]);
+    cursorRow = r - 1;
+    lastAppended = -1;
+    visibleDirty = true;
+    SetModify();
+    ScrollIntoView(cursorRow);
+    Refresh();
+    return true;
+}
+
+bool GridCtrl::MoveRowDown() {
+    int r = cursorRow;
+    if (r < 0 || r + 1 >= (int)rows.size())
+        return false;
+    EndEdit(true);
+    std::swap(rows[r], rows[r + 1]);
+    cursorRow = r + 1;
+    lastAppended = -1;
+    visibleDirty = true;
+    SetModify();
+    ScrollIntoView(cursorRow);
+    Refresh();
+    return true;
+}
+
+std::string& GridCtrl::ClipboardText() {
+    static std::string text;
+    return text;
+}
+
+void GridCtrl::CopyRow() {
+    int r = cursorRow;
+    if (r < 0 || r >= (int)rows.size())
+        return;
+    std::string text;
+    for (int c = 0; c < (int)columns.size(); ++c) {
+        if (c)
+            text += '\t';
+        text += Get(r, c);
+    }
+    ClipboardText() = text;
+    GetBackend().SetClipboard(text);
+}
+
+void GridCtrl::CutRow() {
+    int r = cursorRow;
+    if (r < 0 || r >= (int)rows.size())
+        return;
+    CopyRow();
+    for (int c = 0; c < (int)columns.size(); ++c)
+        Set(r, c, std::string());
+    SetModify();
+}
+
+void GridCtrl::PasteRow() {
+    int r = cursorRow;
+    if (r < 0 || r >= (int)rows.size())
+        return;
+    std::string text = GetBackend().GetClipboard();
+    size_t start = 0;
+    bool any = false;
+    // Each line of the text fills one row from the cursor row on; no row is added.
+    for (int row = r; row < (int)rows.size() && start < text.size(); ++row) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t fieldStart = 0;
+        for (int c = 0; c < (int)columns.size(); ++c) {
+            size_t tab = line.find('\t', fieldStart);
+            Set(row, c, line.substr(fieldStart, tab == std::string::npos ? std::string::npos : tab - fieldStart));
+            any = true;
+            if (tab == std::string::npos)
+                break;
+            fieldStart = tab + 1;
+        }
+        start = end + 1;
+    }
+    if (any)
+        SetModify();
+}
+
+void GridCtrl::InsertRow() {
+    int r = cursorRow >= 0 && cursorRow < (int)rows.size() ? cursorRow : 0;
+    if (WhenBeforeChangeRow)
+        WhenBeforeChangeRow();
+    EndEdit(true);
+    rows.insert(rows.begin() + r, Row());
+    cursorRow = r;
+    cursorCol = std::max(0, cursorCol);
+    lastAppended = -1;
+    visibleDirty = true;
+    SetModify();
+    ScrollIntoView(r);
+    Refresh();
+    if (WhenChangeRow)
+        WhenChangeRow();
+}
+
+void GridCtrl::AppendRow() {
+    EndEdit(true);
+    AppendRows(1);
+    MoveCursor((int)rows.size() - 1, std::max(0, cursorCol), true);
+}
+
+void GridCtrl::RemoveRow() {
+    int r = cursorRow;
+    if (r < 0 || r >= (int)rows.size())
+        return;
+    if (askRemove) {
+        std::string question = base::t_("Do you really want to delete selected %s ?");
+        size_t at = question.find("%s");
+        if (at != std::string::npos)
+            question.replace(at, 2, base::t_("row"));
+        if (PromptYesNo(DeQtf(question)) != 1)
+            return;
+    }
+    EndEdit(false);
+    rows.erase(rows.begin() + r);
+    if (lastAppended == r)
+        lastAppended = -1;
+    else if (lastAppended > r)
+        --lastAppended;
+    cursorRow = rows.empty() ? -1 : std::min(r, (int)rows.size() - 1);
+    if (cursorRow < 0)
+        cursorCol = -1;
+    visibleDirty = true;
+    SetModify();
+    ClampScroll();
+    Refresh();
+    if (cursorRow >= 0 && WhenChangeRow)
+        WhenChangeRow();
+}
+
+void GridCtrl::ContextMenu(Bar& bar) {
+    bool hasRow = cursorRow >= 0 && cursorRow < (int)rows.size();
+    bool hasEditor = hasRow && cursorCol >= 0 && cursorCol < (int)columns.size() && columns[cursorCol].editor;
+    if (editing)
+        bar.Add(hasEditor, base::t_("Edit"), [this] { DoEdit(); });
+    if (moving) {
+        bar.Add(hasRow && cursorRow > 0, base::t_("Move up"), [this] { MoveRowUp(); });
+        bar.Add(hasRow && cursorRow + 1 < (int)rows.size(), base::t_("Move down"), [this] { MoveRowDown(); });
+    }
+    if (clipboard) {
+        if (!bar.IsEmpty())
+            bar.Separator();
+        bar.Add(hasRow, base::t_("Copy"), [this] { CopyRow(); });
+        bar.Add(hasRow, base::t_("Cut"), [this] { CutRow(); });
+        bar.Add(hasRow, base::t_("Paste"), [this] { PasteRow(); });
+        if (extraPaste) {
+            bool enabled = hasRow && !fixedPaste;
+            bar.Sub(base::t_("Paste as"), [this, enabled](Bar& sub) {
+                sub.Add(enabled, base::t_("Paste as rows"), [this] { PasteRow(); });
+                sub.Add(enabled, base::t_("Paste as cells"), [this] { PasteRow(); });
+            });
+        }
+    }
+    if (inserting || appending || removing) {
+        if (!bar.IsEmpty())
+            bar.Separator();
+        if (inserting)
+            bar.Add(base::t_("Insert"), [this] { InsertRow(); });
+        if (appending)
+            bar.Add(base::t_("Append"), [this] { AppendRow(); });
+        if (removing)
+            bar.Add(hasRow, base::t_("Delete"), [this] { RemoveRow(); });
+    }
+}
+
+}  // namespace ui
