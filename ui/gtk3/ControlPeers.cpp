@@ -80,11 +80,15 @@ private:
         return FALSE;
     }
     static void OnClicked(GtkButton*, gpointer self) { static_cast<ButtonPeer*>(self)->button.Release(); }
-    // Runs WhenPush; TRUE (event used) when the button went away meanwhile.
+    // Runs WhenPush. TRUE (GTK's own press handling skipped) when the button went
+    // away or the push moved the focus: GTK would take the focus back to the button.
     gboolean Press() {
         std::weak_ptr<bool> alive = AliveToken();
+        Ctrl* focus = Ctrl::GetFocusCtrl();
         button.Press();
-        return alive.expired() ? TRUE : FALSE;
+        if (alive.expired())
+            return TRUE;
+        return !gtk_widget_get_visible(widget) || Ctrl::GetFocusCtrl() != focus ? TRUE : FALSE;
     }
 
     Button& button;

@@ -38,6 +38,12 @@ protected:
 
 private:
     void SyncScrollBars();
+    Size SurfaceSize() const;
+    struct PendingUpdate {
+        std::weak_ptr<bool> alive;
+        GridPeer* peer;
+    };
+    static gboolean OnIdleUpdate(gpointer data);
     bool FocusIsInside() const;
     static gboolean OnDraw(GtkWidget* w, cairo_t* cr, gpointer self);
     static void OnAllocate(GtkWidget* w, GdkRectangle* allocation, gpointer self);
@@ -52,6 +58,7 @@ private:
     GtkAdjustment* hadj;
     GtkAdjustment* vadj;
     bool syncing = false;
+    bool updateQueued = false;
     double smoothScroll = 0;
 };
 
@@ -92,8 +99,33 @@ void GridPeer::LayoutChanged() {
 }
 
 void GridPeer::Refresh() {
-    SyncScrollBars();
     gtk_widget_queue_draw(surface);
+    if (updateQueued)
+        return;
+    // Scroll bars are set outside GTK's size allocation (a change made during it is
+    // not shown), and the view size is checked then as well.
+    updateQueued = true;
+    g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnIdleUpdate, new PendingUpdate{AliveToken(), this},
+                    [](gpointer p) { delete static_cast<PendingUpdate*>(p); });
+}
+
+Size GridPeer::SurfaceSize() const {
+    GtkAllocation a;
+    gtk_widget_get_allocation(surface, &a);
+    return Size{a.width, a.height};
+}
+
+gboolean GridPeer::OnIdleUpdate(gpointer data) {
+    auto* update = static_cast<PendingUpdate*>(data);
+    if (update->alive.expired())
+        return G_SOURCE_REMOVE;
+    GridPeer* peer = update->peer;
+    peer->updateQueued = false;
+    // The model sizes its view by the whole control; the surface is smaller by the scroll bars.
+    if (gtk_widget_get_realized(peer->surface) && !(peer->grid.GetViewSize() == peer->SurfaceSize()))
+        peer->grid.SetViewSize(peer->SurfaceSize());
+    peer->SyncScrollBars();
+    return G_SOURCE_REMOVE;
 }
 
 void GridPeer::SyncScrollBars() {
@@ -127,7 +159,6 @@ void GridPeer::OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {
     if (peer->grid.GetViewSize() == size)
         return;
     peer->grid.SetViewSize(size);
-    peer->SyncScrollBars();
 }
 
 gboolean GridPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {

@@ -23,7 +23,6 @@ private:
     GtkWindow* Gtk() const { return GTK_WINDOW(widget); }
     void ApplyDecoration();
     void PlaceOnScreen();
-    void ReplaceChildren(Ctrl& parent);
     static gboolean OnKey(GtkWidget* w, GdkEventKey* event, gpointer self);
     static gboolean OnConfigure(GtkWidget* w, GdkEventConfigure* event, gpointer self);
     static gboolean OnDelete(GtkWidget* w, GdkEvent* event, gpointer self);
@@ -46,6 +45,10 @@ WindowPeer::WindowPeer(TopWindow& window)
     Connect(widget, "key-release-event", G_CALLBACK(OnKey));
     Connect(widget, "configure-event", G_CALLBACK(OnConfigure));
     Connect(widget, "delete-event", G_CALLBACK(OnDelete));
+    Connect(widget, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                TopWindow::Activate(&static_cast<WindowPeer*>(self)->window);
+                return FALSE;
+            }));
     Backend().WindowOpened(this);
     AdoptChildren();
     gtk_widget_set_visible(widget, window.IsShown());
@@ -100,14 +103,6 @@ void WindowPeer::LayoutChanged() {
         gtk_widget_set_size_request(layout, r.cx, r.cy);
 }
 
-void WindowPeer::ReplaceChildren(Ctrl& parent) {
-    for (Ctrl* child : parent.GetChildren()) {
-        if (WidgetPeer* peer = Of(child))
-            peer->LayoutChanged();
-        ReplaceChildren(*child);
-    }
-}
-
 gboolean WindowPeer::OnKey(GtkWidget* w, GdkEventKey* event, gpointer self) {
     // The focused widget (an entry's typing, a button's space) comes first.
     if (gtk_window_propagate_key_event(GTK_WINDOW(w), event))
@@ -116,10 +111,13 @@ gboolean WindowPeer::OnKey(GtkWidget* w, GdkEventKey* event, gpointer self) {
     if (!key)
         return FALSE;
     auto* peer = static_cast<WindowPeer*>(self);
-    // With nothing focused in this window, the window itself receives the key.
+    if (!peer->window.IsEnabled())
+        return TRUE;  // a modal window of ours is running
+    // The window GTK gave the key to is the one the model dispatches in.
     Ctrl* focus = Ctrl::GetFocusCtrl();
-    if (!focus || focus->GetTopWindow() != &peer->window)
-        Ctrl::FocusChanged(&peer->window);
+    if (focus && focus->GetTopWindow() != &peer->window)
+        Ctrl::FocusChanged(nullptr);
+    TopWindow::Activate(&peer->window);
     return DispatchKey(key, 1) ? TRUE : FALSE;
 }
 
@@ -129,10 +127,7 @@ gboolean WindowPeer::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer 
     if (r == peer->configured && peer->window.GetRect() == r)
         return FALSE;
     peer->configured = r;
-    std::weak_ptr<bool> alive = peer->AliveToken();
-    peer->window.PeerResized(r.x, r.y, r.cx, r.cy);
-    if (!alive.expired())
-        peer->ReplaceChildren(peer->window);
+    peer->window.PeerResized(r.x, r.y, r.cx, r.cy);  // re-places the children
     return FALSE;
 }
 
