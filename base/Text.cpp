@@ -69,48 +69,71 @@ utf8proc_int32_t DecodeUtf8(const unsigned char* p, size_t len) {
     }
 }
 
-// One pass over s; when origin is given it receives, for every byte of the result,
-// the offset in s of the character that starts there (-1 inside a character).
-std::string LowerText(const std::string& s, std::vector<long>* origin) {
-    std::string out;
-    out.reserve(s.size());
-    if (origin) {
-        origin->clear();
-        origin->reserve(s.size() + 1);
+// Lower case of the code points below U+0800 (every one- and two-byte
+// character: Latin, Greek, Cyrillic...), looked up once from utf8proc.
+struct SmallLowerTable {
+    utf8proc_int32_t lower[0x800];
+    SmallLowerTable() {
+        for (utf8proc_int32_t cp = 0; cp < 0x800; ++cp)
+            lower[cp] = utf8proc_tolower(cp);
     }
+};
+
+utf8proc_int32_t LowerCodePoint(utf8proc_int32_t cp) {
+    static const SmallLowerTable table;
+    return cp < 0x800 ? table.lower[cp] : utf8proc_tolower(cp);
+}
+
+// Lowers s in one pass into a buffer sized for the worst case (a two-byte
+// character whose lower case takes three bytes). With map, origin receives for
+// every byte of the result the offset in s of the character starting there, or
+// -1 for a byte inside a character, and a last entry for the end.
+template <bool map>
+std::string LowerText(const std::string& s, std::vector<long>* origin) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
+    const size_t n = s.size();
+    std::string out(n + n / 2 + 4, '\0');
+    char* const begin = &out[0];
+    char* dst = begin;
+    if (map) {
+        origin->assign(out.size() + 1, -1);
+    }
     size_t i = 0;
     while (i < n) {
         unsigned char c = p[i];
-        size_t len = c < 0x80 ? 1 : Utf8SequenceLength(p, i, n);
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
-            len = 1;
-        } else if (len == 0) {
-            out.push_back(static_cast<char>(c));  // not UTF-8: copied as it is
-            len = 1;
-        } else {
-            utf8proc_uint8_t buf[4];
-            utf8proc_ssize_t outLen = utf8proc_encode_char(utf8proc_tolower(DecodeUtf8(p + i, len)), buf);
-            out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(outLen));
+            if (map)
+                (*origin)[dst - begin] = static_cast<long>(i);
+            *dst++ = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            ++i;
+            continue;
         }
-        if (origin) {
-            origin->push_back(static_cast<long>(i));
-            origin->resize(out.size(), -1);
+        if (map)
+            (*origin)[dst - begin] = static_cast<long>(i);
+        size_t len = Utf8SequenceLength(p, i, n);
+        if (len == 0) {
+            *dst++ = static_cast<char>(c);  // not UTF-8: copied as it is
+            ++i;
+            continue;
         }
+        utf8proc_int32_t lower = LowerCodePoint(DecodeUtf8(p + i, len));
+        dst += utf8proc_encode_char(lower, reinterpret_cast<utf8proc_uint8_t*>(dst));
         i += len;
     }
-    if (origin)
-        origin->push_back(static_cast<long>(n));
+    size_t length = static_cast<size_t>(dst - begin);
+    out.resize(length);
+    if (map) {
+        origin->resize(length + 1);
+        (*origin)[length] = static_cast<long>(n);
+    }
     return out;
 }
 
 }  // namespace
 
-std::string ToLower(const std::string& s) { return LowerText(s, nullptr); }
+std::string ToLower(const std::string& s) { return LowerText<false>(s, nullptr); }
 
-std::string ToLowerMapped(const std::string& s, std::vector<long>& origin) { return LowerText(s, &origin); }
+std::string ToLowerMapped(const std::string& s, std::vector<long>& origin) { return LowerText<true>(s, &origin); }
 
 std::vector<std::string> Split(const std::string& s, const std::string& delim, bool ignoreEmpty) {
     std::vector<std::string> parts;

@@ -14,7 +14,9 @@ Ctrl::Ctrl() = default;
 Ctrl::~Ctrl() {
     if (focusCtrl == this)
         focusCtrl = nullptr;
-    peer.reset();
+    // Children outlive this control (they are usually members declared earlier):
+    // their native widgets go first, while the parent's still exists.
+    DestroyPeers();
     for (Ctrl* child : children)
         child->parent = nullptr;
     children.clear();
@@ -41,8 +43,9 @@ void Ctrl::RemoveChild(Ctrl* child) {
     if (it == children.end())
         return;
     children.erase(it);
-    child->parent = nullptr;
     child->DestroyPeers();
+    child->parent = nullptr;
+    ChildRemoved(child);
 }
 
 TopWindow* Ctrl::GetTopWindow() {

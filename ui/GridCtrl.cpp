@@ -42,6 +42,8 @@ GridCtrl::ItemRect& GridCtrl::AddColumn(const std::string& name, int width, bool
     col.item.grid = this;
     col.item.column = (int)columns.size() - 1;
     ComputeShares();
+    if (resizeColMode == 1)
+        FitColumns();
     Refresh();
     return col.item;
 }
@@ -66,6 +68,17 @@ void GridCtrl::SetColumnWidth(int c, int width) {
     ComputeShares();
     PlaceEditor();
     Refresh();
+}
+
+void GridCtrl::ChildRemoved(Ctrl* child) {
+    for (int c = 0; c < (int)columns.size(); ++c)
+        if (columns[c].editor == child) {
+            if (editCol == c)
+                editRow = editCol = -1;
+            columns[c].editor = nullptr;
+        }
+    if (IsEdit() && !columns[editCol].editor)
+        editRow = editCol = -1;
 }
 
 EditField* GridCtrl::GetEditor(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].editor : nullptr; }

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "ui/FileSel.h"
+#include "ui/headless/HeadlessBackend.h"
+
+using namespace ui;
+
+namespace {
+
+TEST(FileSel, TypesAndMasks) {
+    FileSel fs;
+    fs.Types("Language files\t*.tr\nText files\t*.txt;*.TXT");
+    ASSERT_EQ(fs.GetTypes().size(), 2u);
+    EXPECT_EQ(fs.GetTypes()[1].name, "Text files");
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    };
+    const Case cases[] = {
+        {"de-DE.tr", "*.tr", true},     {"de-DE.TR", "*.tr", false},   {"a.txt", "*.tr *.txt", true},
+        {"a.txt", "*.tr,*.txt", true},  {"a.tr.bak", "*.tr", false},   {"ab.tr", "a?.tr", true},
+        {"abc", "*", true},             {"x", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSel::MatchMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(FileSel, DefaultExtensionOnlyForNamesWithoutADot) {
+    FileSel fs;
+    fs.DefaultExt("tr");
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"/tmp/de", "/tmp/de.tr"},
+        {"/tmp/de.txt", "/tmp/de.txt"},
+        {"/tmp/de-DE.UTF-8", "/tmp/de-DE.UTF-8"},
+        {"/tmp/v1.0/de", "/tmp/v1.0/de.tr"},
+        {"/tmp/dir/", "/tmp/dir/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fs.WithDefaultExt(c.typed), c.stored);
+}
+
+TEST(FileSel, HeadlessChoicesResolveAgainstTheActiveFolder) {
+    HeadlessSession session;
+    auto& b = session.backend;
+    FileSel fs;
+    fs.Type("Language files", "*.tr").DefaultExt("tr").ActiveDir("/work/files").Set("de.tr");
+    b.Choose("out");
+    ASSERT_TRUE(fs.ExecuteSaveAs("Save"));
+    EXPECT_EQ(fs.GetFile(0), "/work/files/out.tr");
+    b.Choose("/abs/x.tr");
+    ASSERT_TRUE(fs.ExecuteOpen());
+    EXPECT_EQ(fs.GetFile(0), "/abs/x.tr");
+    b.ChooseCancel();
+    EXPECT_FALSE(fs.ExecuteOpen());
+    EXPECT_EQ(fs.GetFile(0), "");
+    EXPECT_FALSE(fs.ExecuteOpen());  // nothing queued: cancelled
+    ASSERT_EQ(b.fileSelections.size(), 4u);
+    EXPECT_TRUE(b.fileSelections[0].saveAs);
+    EXPECT_EQ(b.fileSelections[0].presetName, "de.tr");
+    EXPECT_EQ(b.fileSelections[0].title, "Save");
+    EXPECT_EQ(b.Unanswered(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// A grid set up as the editor sets up its entry grid, inside a window on the
+// headless backend, and a canvas that records what is painted.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ui/GridCtrl.h"
+#include "ui/TopWindow.h"
+#include "ui/headless/HeadlessBackend.h"
+
+struct GridWindow {
+    ui::HeadlessSession session;
+    ui::TopWindow window;
+    ui::EditField masterEdit, translationEdit;
+    ui::GridCtrl grid;
+
+    explicit GridWindow(bool advanced = true) {
+        window.SetRect(0, 0, 620, 26 + 10 * 26 + 30);
+        window.AddChild(&grid);
+        grid.AddColumn("English", 300, true).Edit(masterEdit);
+        grid.AddColumn("Translation", 300, true).Edit(translationEdit);
+        grid.VSizePosZ(0, 0).HSizePosZ(10, 10);  // view: 600 x 316, header plus 11.5 rows
+        grid.SelectRow(false).MovingCols(false).MovingRows(true).Dragging(false);
+        grid.Inserting(advanced).Appending(advanced).Removing(advanced);
+        grid.Duplicating(false).Accepting(true).Canceling(true).Moving(true).Navigating(true).Closing(false);
+        grid.Editing(true).Clipboard(true).ExtraPaste(true).FixedPaste(true).DrawFocus(true).AskRemove(true);
+        grid.FullColResizing(false).ResizeColMode(1);
+        grid.MultiSelect(false).ResizingRows(false).Sorting(true).MultiSorting(false).EditCell();
+        grid.OneClickEdit(false).Searching(true).TabChangesRow(true).TabAddsRow(false).EnterLikeTab(true);
+        grid.Popups(false).SetDefaultRowHeight(26);
+        grid.Layout();
+    }
+    ui::HeadlessBackend& backend() { return session.backend; }
+    // Fills rows with "m<i>" / "t<i>" texts, then clears the modified mark.
+    void Fill(int n) {
+        for (int i = 0; i < n; ++i) {
+            grid.Set(i, 0, "m" + std::to_string(i));
+            grid.Set(i, 1, "t" + std::to_string(i));
+        }
+        grid.ClearModify();
+    }
+    std::string Column(int c) const {
+        std::string out;
+        for (int r = 0; r < grid.GetCount(); ++r)
+            out += (r ? "," : "") + grid.Get(r, c);
+        return out;
+    }
+    // Centre of a data cell on the grid's surface.
+    ui::Point CellCentre(int r, int c) const {
+        ui::Rect rc = grid.GetCellRect(r, c);
+        return {rc.x + rc.cx / 2, rc.y + rc.cy / 2};
+    }
+};
+
+class RecordingCanvas : public ui::Canvas {
+public:
+    struct Text {
+        int x, y;
+        std::string text;
+        ui::Color color;
+    };
+    struct Fill {
+        ui::Rect r;
+        ui::Color color;
+    };
+    std::vector<Text> texts;
+    std::vector<Fill> fills;
+    std::vector<ui::Rect> focusRects;
+    int lines = 0;
+
+    void FillRect(const ui::Rect& r, ui::Color c) override { fills.push_back({r, c}); }
+    void DrawLine(int, int, int, int, ui::Color) override { ++lines; }
+    void DrawText(int x, int y, const std::string& text, ui::Color c, const ui::Rect&, bool) override {
+        texts.push_back({x, y, text, c});
+    }
+    int GetTextWidth(const std::string& text, bool) override { return 7 * (int)text.size(); }
+    int GetFontHeight() override { return 16; }
+    void DrawImage(int, int, const ui::Image&) override {}
+    void DrawFocusRect(const ui::Rect& r) override { focusRects.push_back(r); }
+
+    const Text* FindText(const std::string& s) const {
+        for (const Text& t : texts)
+            if (t.text == s)
+                return &t;
+        return nullptr;
+    }
+};
