@@ -125,9 +125,21 @@ Size Ctrl::GetSize() const {
 
 // [SECTION] State
 
+// A control that is hidden or disabled while it or a child has the focus lets
+// the focus go; keys then start at the active window.
+void Ctrl::DropFocusInside() {
+    for (Ctrl* c = focusCtrl; c; c = c->parent)
+        if (c == this) {
+            FocusChanged(nullptr);
+            return;
+        }
+}
+
 Ctrl& Ctrl::Show(bool show) {
     if (shown != show) {
         shown = show;
+        if (!show)
+            DropFocusInside();
         StateChanged();
     }
     return *this;
@@ -143,6 +155,8 @@ bool Ctrl::IsVisible() const {
 Ctrl& Ctrl::Enable(bool enable) {
     if (enabled != enable) {
         enabled = enable;
+        if (!enable && !IsTopWindow())
+            DropFocusInside();
         StateChanged();
     }
     return *this;
@@ -290,8 +304,10 @@ bool MoveFocus(TopWindow* window, Ctrl* from, bool forward) {
 
 bool DispatchKey(dword key, int count) {
     Ctrl* start = Ctrl::GetFocusCtrl();
-    if (!start)
-        start = TopWindow::GetActiveWindow();
+    TopWindow* active = TopWindow::GetActiveWindow();
+    // A window blocked by another's modal loop takes no keys: they go to the active window.
+    if (!start || (start->GetTopWindow() && !start->GetTopWindow()->IsEnabled() && active && active->IsEnabled()))
+        start = active;
     if (!start)
         return false;
     TopWindow* window = start->GetTopWindow();

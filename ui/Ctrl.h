@@ -132,6 +132,7 @@ private:
         int a = 0, b = 0;  // Leading/Trailing: gap, size; Size: both gaps
     };
     Rect Resolve(Size parentSize) const;
+    void DropFocusInside();
 
     Ctrl* parent = nullptr;
     std::vector<Ctrl*> children;

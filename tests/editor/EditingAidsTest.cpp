@@ -66,6 +66,16 @@ TEST_F(EditingAidsTest, CopiedChangeMakesTheCloseBoxAsk) {
     EXPECT_NE(backend().messages[0].text.find("File was modified"), std::string::npos);
 }
 
+TEST_F(EditingAidsTest, CtrlERightAfterOpeningCopiesIntoTheLastRow) {
+    Open(FixturePath("markers.tr"));
+    ASSERT_EQ(w().grid.GetCount(), 7);
+    ASSERT_FALSE(w().grid.IsModified());
+    EXPECT_TRUE(w().Key(ui::K_CTRL_E, 1));
+    EXPECT_EQ(w().grid.Get(6, 1), "Save");
+    EXPECT_EQ(w().grid.Get(5, 1), "%d Dateien");
+    EXPECT_TRUE(w().grid.IsModified());
+}
+
 TEST_F(EditingAidsTest, CtrlEOnTheCursorRowDuringAnInPlaceEdit) {
     Load({{"Save", "Speichern"}, {"Open", "Öffnen"}});
     w().grid.SetCursor(0, 1);  // one click edit opens the translation's editor

@@ -118,6 +118,45 @@ TEST_F(MainWindowTest, ClosingRightAfterStartAsksNothing) {
     EXPECT_TRUE(backend().messages.empty());
 }
 
+// Keeps the last colour filled into each cell rectangle.
+class CellColours : public ui::Canvas {
+public:
+    std::vector<std::pair<ui::Rect, ui::Color>> fills;
+    ui::Color At(const ui::Rect& cell) const {
+        ui::Color last{0, 0, 0};
+        for (const auto& f : fills)
+            if (f.first == cell)
+                last = f.second;
+        return last;
+    }
+    void FillRect(const ui::Rect& r, ui::Color c) override { fills.push_back({r, c}); }
+    void DrawLine(int, int, int, int, ui::Color) override {}
+    void DrawText(int, int, const std::string&, ui::Color, const ui::Rect&, bool) override {}
+    int GetTextWidth(const std::string& text, bool) override { return 7 * (int)text.size(); }
+    int GetFontHeight() override { return 14; }
+    void DrawImage(int, int, const ui::Image&) override {}
+    void DrawFocusRect(const ui::Rect&) override {}
+};
+
+TEST_F(MainWindowTest, MasterColumnIsColouredByContentEvenUnderTheCursor) {
+    Open(FixturePath("markers.tr"));
+    ui::GridCtrl& grid = w().grid;
+    ASSERT_EQ(grid.GetCount(), 7);
+    const ui::Color plain = ui::GridCtrl::PlainBackground;
+    const ui::Color expected[] = {plain, {250, 250, 36}, {182, 255, 163}, {182, 255, 162},
+                                  {220, 240, 240}, {253, 201, 244}, plain};
+    grid.SetViewSize({1510, 800});
+    for (int cursorRow : {1, 5}) {
+        grid.SetCursor(cursorRow, 0);
+        CellColours canvas;
+        grid.Paint(canvas);
+        for (int r = 0; r < grid.GetCount(); r++) {
+            EXPECT_EQ(canvas.At(grid.GetCellRect(r, 0)), expected[r]) << "row " << r << ", cursor " << cursorRow;
+            EXPECT_EQ(canvas.At(grid.GetCellRect(r, 1)), plain) << "the translation column is never coloured";
+        }
+    }
+}
+
 TEST_F(MainWindowTest, EveryLookedUpTextIsRegisteredForExport) {
     const std::vector<std::string>& texts = base::InterfaceTexts();
     for (const char* text :

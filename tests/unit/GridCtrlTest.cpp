@@ -265,7 +265,7 @@ TEST_F(GridTest, NoEditingWhenTheOptionIsOff) {
 }
 
 TEST_F(GridTest, EditorIsPlacedOverTheCell) {
-    w.Fill(3);
+    w.Fill(30);
     grid.SetCursor(2, 1);
     grid.DoEdit();
     Rect cell = grid.GetCellRect(2, 1);
@@ -274,7 +274,11 @@ TEST_F(GridTest, EditorIsPlacedOverTheCell) {
     EXPECT_EQ(ed.y, cell.y);
     EXPECT_EQ(cell.y, GridCtrl::HeaderHeight + 2 * 26);
     grid.MouseWheel(1);
+    EXPECT_EQ(grid.GetCellRect(2, 1).y, GridCtrl::HeaderHeight + 26);
     EXPECT_EQ(w.translationEdit.GetRect().y, grid.GetCellRect(2, 1).y);
+    grid.MouseWheel(10);  // scrolled away: nothing of the editor shows
+    EXPECT_EQ(w.translationEdit.GetRect().cy, 0);
+    EXPECT_GE(w.translationEdit.GetRect().y, GridCtrl::HeaderHeight);
 }
 
 TEST_F(GridTest, TypedCharacterStartsEditing) {
