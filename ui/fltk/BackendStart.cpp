@@ -4,6 +4,7 @@
 #include <FL/x.H>
 
 #include "ui/BackendStart.h"
+#include "ui/fltk/Dialogs.h"
 #include "ui/fltk/FltkBackend.h"
 
 namespace ui {
@@ -19,6 +20,10 @@ std::unique_ptr<Backend> StartBackend(int& argc, char**& argv, std::string& erro
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);  // the file chooser must not load GTK
     Fl::scheme("gtk+");
     Fl::visual(FL_DOUBLE | FL_RGB);
+    // Close to the GTK3 build's default look: 13-pixel text on a light grey.
+    FL_NORMAL_SIZE = 13;
+    Fl::background(246, 245, 244);
+    fltk::SetProgramName(argc > 0 ? argv[0] : nullptr);
     return std::make_unique<fltk::FltkBackend>();
 }
 

@@ -27,6 +27,10 @@ private:
     std::vector<Fl_Window*> blocked;
 };
 
+// The title of message boxes: the program file's name.
+void SetProgramName(const char* argv0);
+const char* ProgramName();
+
 // Where a dialog opens: over the editor window shown last, else in the screen's middle.
 Point DialogCentre();
 

@@ -13,7 +13,7 @@ Fl_Color ToFl(Color c) {
     return fl_rgb_color(c.r, c.g, c.b);
 }
 void SetFont(bool bold) {
-    fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FlCanvas::FontSize);
+    fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FL_NORMAL_SIZE);
 }
 }  // namespace
 

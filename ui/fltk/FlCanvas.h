@@ -6,8 +6,6 @@ namespace ui::fltk {
 
 class FlCanvas : public Canvas {
 public:
-    static constexpr int FontSize = 14;
-
     // (x, y): where the canvas's origin lies in window coordinates.
     FlCanvas(int x, int y) : ox(x), oy(y) {}
     void FillRect(const Rect& r, Color c) override;

@@ -13,7 +13,7 @@ namespace {
 
 class FlMenuBar : public Fl_Menu_Bar, public PeerLink {
 public:
-    FlMenuBar(int x, int y, int w, int h) : Fl_Menu_Bar(x, y, w, h) {}
+    FlMenuBar(int x, int y, int w, int h) : Fl_Menu_Bar(x, y, w, h) { box(FL_FLAT_BOX); }
     MenuBar& Model() const { return static_cast<MenuBar&>(peer->GetCtrl()); }
 
     int handle(int event) override {

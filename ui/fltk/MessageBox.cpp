@@ -14,7 +14,7 @@ namespace ui::fltk {
 
 namespace {
 
-constexpr int Margin = 16, IconSize = 40, TextWidth = 440, FontSize = 14;
+constexpr int Margin = 16, IconSize = 40, TextWidth = 440;
 constexpr int ButtonW = 90, ButtonH = 28, ButtonGap = 8, ParagraphGap = 4;
 
 struct PlacedRun {
@@ -24,7 +24,7 @@ struct PlacedRun {
 };
 
 void SetFont(bool bold) {
-    fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FontSize);
+    fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FL_NORMAL_SIZE);
 }
 
 int Width(const std::string& s, bool bold) {
@@ -150,6 +150,19 @@ std::vector<ButtonSpec> ButtonsOf(MessageButtons buttons) {
 
 }  // namespace
 
+namespace {
+std::string programName;
+}  // namespace
+
+void SetProgramName(const char* argv0) {
+    std::string path = argv0 ? argv0 : "";
+    programName = path.substr(path.rfind('/') + 1);
+}
+
+const char* ProgramName() {
+    return programName.c_str();
+}
+
 Point DialogCentre() {
     const std::vector<WindowPeer*>& peers = WindowPeers();
     for (auto it = peers.rbegin(); it != peers.rend(); ++it) {
@@ -175,7 +188,7 @@ int RunMessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Pa
     Point c = DialogCentre();
 
     Fl_Group::current(nullptr);
-    Fl_Double_Window box(c.x - w / 2, c.y - h / 2, w, h, "");
+    Fl_Double_Window box(c.x - w / 2, c.y - h / 2, w, h, ProgramName());
     int answer = buttons == MessageButtons::YesNo ? 0 : -1;
     bool closed = false;
     new KindIcon(Margin, Margin, kind);

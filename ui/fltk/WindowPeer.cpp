@@ -65,8 +65,16 @@ private:
         e.state = Fl::event_state();
         e.text = Fl::event_text() ? Fl::event_text() : "";
         e.up = event == FL_KEYUP;
-        if (dword key = TranslateKey(e))
-            DispatchKey(key, 1);
+        dword key = TranslateKey(e);
+        if (!key)
+            return 1;
+        // The window the key came to is the one the editor dispatches it in.
+        TopWindow& window = Owner()->GetTopWindow();
+        Ctrl* focus = Ctrl::GetFocusCtrl();
+        if (focus && focus->GetTopWindow() != &window)
+            Ctrl::FocusChanged(nullptr);
+        TopWindow::Activate(&window);
+        DispatchKey(key, 1);
         return 1;
     }
 
