@@ -169,6 +169,8 @@ public:
     EditField& Model() const { return static_cast<EditField&>(peer->GetCtrl()); }
 
     int handle(int event) override {
+        if (event == FL_KEYBOARD && PassedOn())
+            return 0;
         int used = Fl_Input::handle(event);
         if (!peer)
             return used;
@@ -201,6 +203,16 @@ public:
     }
 
 private:
+    // Keys a one-line entry has no use for go on to the editor (the grid moves
+    // its cursor with Up and Down while a cell is edited). FLTK's entry would
+    // swallow these, and insert control characters for Ctrl+I, J, L and M.
+    static bool PassedOn() {
+        int key = Fl::event_key();
+        if (key == FL_Up || key == FL_Down || key == FL_Page_Up || key == FL_Page_Down)
+            return true;
+        return (Fl::event_state() & FL_CTRL) && (key == 'i' || key == 'j' || key == 'l' || key == 'm');
+    }
+
     void ReportSelection() {
         EditField& field = Model();
         if (size() != (int)field.GetText().size() || field.GetText().compare(0, std::string::npos, value(), size()))
