@@ -200,7 +200,26 @@ std::string LoadFile(const std::string& path) {
     return data;
 }
 
-bool SaveFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+namespace {
+
+// The file a symbolic link points to, so that saving through a link replaces
+// that file and keeps the link; any other path as it is.
+std::string ResolveLink(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+}  // namespace
+
+bool SaveFileAtomic(const std::string& givenPath, const std::string& data, std::string* error) {
+    const std::string path = ResolveLink(givenPath);
     // An existing target must be one we may write: rename() would otherwise replace
     // a read-only file, or a file in use by another writer, without asking.
     mode_t mode = 0644;

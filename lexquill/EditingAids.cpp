@@ -1,9 +1,64 @@
-// (being written)
+// Aids to editing in the grid: Ctrl+E copies the master text into the
+// translation, the caret lands at the end of a focused field, row changes end
+// and start in-place edits; and the command that clears every translation.
 #include "lexquill/lexquill.h"
+#include "ui/Prompt.h"
 
-bool lexquill::Key(ui::dword, int) { return false; }
-void lexquill::ChildGotFocus() {}
-void lexquill::CopyMasterToTranslation() {}
-void lexquill::BeforeRowChange() {}
-void lexquill::RowChanged() {}
-void lexquill::DeleteTranslations() {}
+// Only Ctrl+E is the window's own key. Everything else goes on to the menu
+// accelerators and the focus movement, and modifier presses or key releases
+// never touch the text being typed.
+bool lexquill::Key(ui::dword key, int count) {
+    if (key != ui::K_CTRL_E)
+        return false;
+    CopyMasterToTranslation();
+    return true;
+}
+
+void lexquill::CopyMasterToTranslation() {
+    int r = grid.GetCurrentRow();
+    if (r < 0)
+        return;
+    std::string master = grid.Get(r, 0);
+    // During an in-place edit of the row, Get reads the editor, which may differ
+    // from the stored cell; the copy then counts as a change either way.
+    bool changed = grid.Get(r, 1) != master || (grid.IsEdit() && grid.GetEditRow() == r);
+    grid.Set(r, 1, master);
+    if (changed)
+        grid.SetModify();
+}
+
+// Unless "Auto select" is on, a field that gets the focus shows its caret at
+// the end of its text with nothing selected.
+void lexquill::ChildGotFocus() {
+    auto* field = dynamic_cast<ui::EditField*>(ui::Ctrl::GetFocusCtrl());
+    if (!field || autoSelect)
+        return;
+    field->CancelSelection();
+    field->Key(ui::K_END, 0);
+}
+
+void lexquill::BeforeRowChange() {
+    if (!autoSelect)
+        grid.DoEndEdit();
+}
+
+void lexquill::RowChanged() {
+    if (oneClickEdit)
+        grid.DoEdit();
+}
+
+void lexquill::DeleteTranslations() {
+    if (ui::PromptYesNoCancel("Delete all translations. Are you sure?") != 1)
+        return;
+    lastFile = "";
+    // An open editor may hold text not yet stored; emptying it is a change too.
+    bool changed = grid.IsEdit();
+    for (int i = 0; i < grid.GetCount(); i++) {
+        if (!grid.Get(i, 1).empty())
+            changed = true;
+        grid.Set(i, 1, "");
+    }
+    grid.Refresh();
+    if (changed)
+        grid.SetModify();
+}

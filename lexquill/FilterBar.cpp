@@ -8,6 +8,7 @@
 #include "base/Text.h"
 #include "base/Translate.h"
 #include "lexquill/FilterTerms.h"
+#include "lexquill/Images.h"
 #include "lexquill/lexquill.h"
 #include "ui/Progress.h"
 
@@ -44,14 +45,17 @@ void lexquill::SetupFilterBar() {
     filterField.SetData("");
 
     PlaceAtBottomRight(filterCloseButton, 530, 26);
+    filterCloseButton.SetImage(Images::arrowsright_24());
     filterCloseButton.WhenPush = [this] { CloseFilter(); };
     filterCloseButton.Tip(base::t_(kCloseTip));
 
     PlaceAtBottomRight(filterRunButton, 5, 26);
+    filterRunButton.SetImage(Images::search());
     filterRunButton.WhenPush = [this] { RunFilter(); };
     filterRunButton.Tip(base::t_(kRunTip));
 
     PlaceAtBottomRight(filterOpenButton, 5, 26);
+    filterOpenButton.SetImage(Images::searchopen_24());
     filterOpenButton.WhenPush = [this] { OpenFilter(); };
     filterOpenButton.Tip(base::t_(kOpenTip));
 

@@ -1,4 +1,96 @@
-// (being written)
-#include "lexquill/lexquill.h"
+// The find-and-replace engine: one run over the translation column, with its
+// backup, its report and the translator's accept or refuse.
+#include <algorithm>
 
-void lexquill::FindReplace(std::string, std::string, std::string, std::string) {}
+#include "base/RegExp.h"
+#include "base/Text.h"
+#include "lexquill/FindReplaceEngine.h"
+#include "lexquill/lexquill.h"
+#include "ui/Prompt.h"
+
+using namespace findreplace;
+
+namespace {
+
+struct RunResult {
+    int changes = 0;
+    std::string patternError;  // set when the regular expression does not compile
+};
+
+// Exact, contains and begins with: every qualifying cell is rewritten and counts once.
+RunResult RunPlain(ui::GridCtrl& grid, const std::vector<std::string>& cells, CellRule& rule) {
+    RunResult result;
+    for (int r = 0; r < (int)cells.size(); r++) {
+        if (rule.Qualifies(cells[r])) {
+            grid.Set(r, 1, rule.NewText(cells[r]));
+            result.changes++;
+        }
+    }
+    return result;
+}
+
+// The regular-expression method: the first match of each cell has its groups
+// replaced by the pieces of replace; n sums the groups replaced. A runaway
+// pattern is stopped by the match limit and counts as no match.
+RunResult RunRegex(ui::GridCtrl& grid, const std::vector<std::string>& cells, const std::string& search,
+                   const std::string& replace) {
+    RunResult result;
+    base::RegExp regex(base::RegExp::UTF8);
+    regex.SetPattern(RegexPattern(search));
+    if (!regex.Compile()) {
+        result.patternError = regex.GetError();
+        return result;
+    }
+    for (int r = 0; r < (int)cells.size(); r++) {
+        if (IsBlank(cells[r]) || !regex.Match(cells[r]))
+            continue;
+        std::string cell = cells[r];
+        int groups = regex.Replace(cell, replace);
+        grid.Set(r, 1, cell);
+        result.changes += std::max(groups, 0);
+    }
+    return result;
+}
+
+}  // namespace
+
+void lexquill::FindReplace(std::string search, std::string replace, std::string replaceMethod,
+                           std::string searchMethod) {
+    grid.EndEdit(true, false, true);
+    if (search.empty()) {
+        ui::PromptOK("Enter search criteria, and try again.");
+        return;
+    }
+    const int count = grid.GetCount();
+    translationBackup.clear();
+    translationBackup.reserve(count);
+    for (int r = 0; r < count; r++)
+        translationBackup.push_back(grid.Get(r, 1));
+
+    const ReplaceMethod how = ReplaceMethodOf(replaceMethod);
+    const SearchMethod where = SearchMethodOf(searchMethod);
+    std::string refusal = StarRefusal(MakeNeedle(search), how, where);
+    if (!refusal.empty()) {
+        ui::PromptOK(refusal);
+        return;
+    }
+
+    RunResult result;
+    if (how == ReplaceMethod::Replace && where == SearchMethod::Regex) {
+        replace = RegexReplacement(replace);
+        result = RunRegex(grid, translationBackup, search, replace);
+    } else {
+        CellRule rule(search, replace, how, where);
+        result = RunPlain(grid, translationBackup, rule);
+    }
+
+    if (result.changes > 0) {
+        if (ui::PromptYesNo(FoundReport(how, result.changes, search, replace)) != 1) {
+            for (int r = 0; r < count; r++)
+                grid.Set(r, 1, translationBackup[r]);
+        }
+    } else {
+        ui::PromptOK(NotFoundReport(how, search, grid.GetColumnName(1), result.patternError));
+    }
+    grid.SetModify();
+}

@@ -24,6 +24,8 @@ public:
     class ConvertText : public ui::Convert {};
 
     lexquill();
+    // Builds the window as if the executable file were named exeFileName (tests).
+    explicit lexquill(const std::string& exeFileName);
     ~lexquill() override;
 
     bool Key(ui::dword key, int count) override;

@@ -14,7 +14,9 @@ Ctrl::Ctrl() = default;
 Ctrl::~Ctrl() {
     if (focusCtrl == this)
         focusCtrl = nullptr;
-    peer.reset();
+    // Children outlive this control (they are usually members declared earlier):
+    // their native widgets go first, while the parent's still exists.
+    DestroyPeers();
     for (Ctrl* child : children)
         child->parent = nullptr;
     children.clear();
@@ -41,8 +43,9 @@ void Ctrl::RemoveChild(Ctrl* child) {
     if (it == children.end())
         return;
     children.erase(it);
-    child->parent = nullptr;
     child->DestroyPeers();
+    child->parent = nullptr;
+    ChildRemoved(child);
 }
 
 TopWindow* Ctrl::GetTopWindow() {
@@ -122,9 +125,21 @@ Size Ctrl::GetSize() const {
 
 // [SECTION] State
 
+// A control that is hidden or disabled while it or a child has the focus lets
+// the focus go; keys then start at the active window.
+void Ctrl::DropFocusInside() {
+    for (Ctrl* c = focusCtrl; c; c = c->parent)
+        if (c == this) {
+            FocusChanged(nullptr);
+            return;
+        }
+}
+
 Ctrl& Ctrl::Show(bool show) {
     if (shown != show) {
         shown = show;
+        if (!show)
+            DropFocusInside();
         StateChanged();
     }
     return *this;
@@ -140,6 +155,8 @@ bool Ctrl::IsVisible() const {
 Ctrl& Ctrl::Enable(bool enable) {
     if (enabled != enable) {
         enabled = enable;
+        if (!enable && !IsTopWindow())
+            DropFocusInside();
         StateChanged();
     }
     return *this;
@@ -287,8 +304,10 @@ bool MoveFocus(TopWindow* window, Ctrl* from, bool forward) {
 
 bool DispatchKey(dword key, int count) {
     Ctrl* start = Ctrl::GetFocusCtrl();
-    if (!start)
-        start = TopWindow::GetActiveWindow();
+    TopWindow* active = TopWindow::GetActiveWindow();
+    // A window blocked by another's modal loop takes no keys: they go to the active window.
+    if (!start || (start->GetTopWindow() && !start->GetTopWindow()->IsEnabled() && active && active->IsEnabled()))
+        start = active;
     if (!start)
         return false;
     TopWindow* window = start->GetTopWindow();

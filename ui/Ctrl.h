@@ -87,11 +87,17 @@ public:
     virtual bool IsModified() const { return modified; }
 
     // [SECTION] Focus
-    bool SetFocus();  // false when the control cannot take the focus now
+    // Makes this the focus control, asks the peer for the native focus, then runs
+    // the focus handlers as FocusChanged does. False when the control is not
+    // visible or not enabled. WantFocus is not needed (it only steers Tab).
+    bool SetFocus();
     bool HasFocus() const { return focusCtrl == this; }
     static Ctrl* GetFocusCtrl() { return focusCtrl; }
-    // Called by backends (and tests) when the keyboard focus moved to ctrl:
-    // runs ctrl's GotFocus, then ChildGotFocus of each parent up to the window.
+    // Called by backends (and tests) when the keyboard focus moved to ctrl (null:
+    // away from every control): runs the old focus's LostFocus, ctrl's GotFocus,
+    // then its parent's ChildGotFocus (which by default passes it up). Does
+    // nothing when ctrl already has the focus, so a backend may report a focus
+    // change that SetFocus caused.
     static void FocusChanged(Ctrl* ctrl);
 
     // [SECTION] Events
@@ -114,6 +120,8 @@ public:
     void DestroyPeers();
 
 protected:
+    // A child left this control (removed, or destroyed before its parent).
+    virtual void ChildRemoved(Ctrl* child) {}
     void StateChanged();   // tells the peer
     void LayoutChanged();  // tells this control's and the children's peers
 
@@ -124,6 +132,7 @@ private:
         int a = 0, b = 0;  // Leading/Trailing: gap, size; Size: both gaps
     };
     Rect Resolve(Size parentSize) const;
+    void DropFocusInside();
 
     Ctrl* parent = nullptr;
     std::vector<Ctrl*> children;

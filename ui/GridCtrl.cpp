@@ -70,6 +70,17 @@ void GridCtrl::SetColumnWidth(int c, int width) {
     Refresh();
 }
 
+void GridCtrl::ChildRemoved(Ctrl* child) {
+    for (int c = 0; c < (int)columns.size(); ++c)
+        if (columns[c].editor == child) {
+            if (editCol == c)
+                editRow = editCol = -1;
+            columns[c].editor = nullptr;
+        }
+    if (IsEdit() && !columns[editCol].editor)
+        editRow = editCol = -1;
+}
+
 EditField* GridCtrl::GetEditor(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].editor : nullptr; }
 
 GridDisplay* GridCtrl::GetDisplay(int c) const {
@@ -330,9 +341,12 @@ bool GridCtrl::FocusInside() const {
 void GridCtrl::PlaceEditor() {
     if (!IsEdit())
         return;
-    EditField* editor = columns[editCol].editor;
+    // Over the cell without its grid lines, clipped to the data area so that a
+    // cell scrolled away leaves no editor over the header or outside the view.
     Rect rc = GetCellRect(editRow, editCol);
-    editor->SetRect(rc.x, rc.y, std::max(0, rc.cx - 1), std::max(0, rc.cy - 1));
+    int x0 = std::max(rc.x, 0), x1 = std::min(rc.Right() - 1, viewSize.cx);
+    int y0 = std::max(rc.y, (int)HeaderHeight), y1 = std::min(rc.Bottom() - 1, viewSize.cy);
+    columns[editCol].editor->SetRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 // [SECTION] Sorting

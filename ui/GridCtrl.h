@@ -186,6 +186,8 @@ public:
     Size GetTotalSize() const;  // all columns and all visible rows plus the header
     Point GetScroll() const { return scroll; }
     void SetScroll(int x, int y);  // clamped
+    // The backend's surface size. Until a backend sets it, the view is the
+    // control's whole size (Layout keeps it so).
     void SetViewSize(Size sz);
     Size GetViewSize() const { return viewSize; }
     Rect GetCellRect(int r, int c) const;  // in surface coordinates (scroll applied)
@@ -195,6 +197,9 @@ public:
 
     // Clipboard text of the row commands (a test may read it).
     static std::string& ClipboardText();
+
+protected:
+    void ChildRemoved(Ctrl* child) override;
 
 private:
     struct Column {
@@ -243,6 +248,8 @@ private:
     bool sortDescending = false;
     Point scroll;
     Size viewSize;
+    bool viewFromSurface = false;
+    void ApplyViewSize(Size sz);
     int dragColumn = -1, dragStartX = 0;
     std::vector<int> dragWidths;
     ScrollBar hscroll, vscroll;

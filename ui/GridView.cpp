@@ -68,6 +68,11 @@ void GridCtrl::SetScroll(int x, int y) {
 }
 
 void GridCtrl::SetViewSize(Size sz) {
+    viewFromSurface = true;
+    ApplyViewSize(sz);
+}
+
+void GridCtrl::ApplyViewSize(Size sz) {
     if (sz == viewSize)
         return;
     viewSize = sz;
@@ -78,7 +83,10 @@ void GridCtrl::SetViewSize(Size sz) {
     Refresh();
 }
 
-void GridCtrl::Layout() { SetViewSize(GetSize()); }
+void GridCtrl::Layout() {
+    if (!viewFromSurface)
+        ApplyViewSize(GetSize());
+}
 
 // Proportional widths: the columns share the view's width in their proportions.
 void GridCtrl::FitColumns() {

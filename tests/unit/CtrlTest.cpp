@@ -102,6 +102,8 @@ TEST(CtrlFocus, HiddenOrDisabledControlsRefuseTheFocus) {
     b.Enable();
     b.NoWantFocus();
     EXPECT_TRUE(b.SetFocus());  // SetFocus works without WantFocus
+    b.Hide();
+    EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr);
 }
 
 // [SECTION] Key dispatch
@@ -300,6 +302,29 @@ TEST(TopWindow, NestedLoopsBreakEachTheirOwn) {
     EXPECT_EQ(session.backend.Unanswered(), 0);
     main.Close();
     EXPECT_FALSE(main.IsOpen());
+}
+
+TEST(KeyDispatch, KeysGoToTheModalWindowNotTheBlockedOne) {
+    HeadlessSession session;
+    KeyLog keys;
+    LoggingWindow main, dialog;
+    main.keys = dialog.keys = &keys;
+    LoggingCtrl field;
+    field.keys = &keys;
+    field.name = "main field";
+    main.AddChild(&field);
+    main.Open();
+    field.SetFocus();
+    session.backend.OnModal([&](TopWindow& d) {
+        DispatchKey(K_ESCAPE);
+        d.Break(0);
+    });
+    dialog.Execute();
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"window"}));
+    keys.log.clear();
+    DispatchKey(K_ESCAPE);
+    EXPECT_EQ(keys.log, (std::vector<std::string>{"main field", "window"}));
+    main.Close();
 }
 
 TEST(TopWindow, CloseEndsTheLoopAndCloseBoxUsesWhenClose) {

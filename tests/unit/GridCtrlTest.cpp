@@ -265,7 +265,7 @@ TEST_F(GridTest, NoEditingWhenTheOptionIsOff) {
 }
 
 TEST_F(GridTest, EditorIsPlacedOverTheCell) {
-    w.Fill(3);
+    w.Fill(30);
     grid.SetCursor(2, 1);
     grid.DoEdit();
     Rect cell = grid.GetCellRect(2, 1);
@@ -274,7 +274,11 @@ TEST_F(GridTest, EditorIsPlacedOverTheCell) {
     EXPECT_EQ(ed.y, cell.y);
     EXPECT_EQ(cell.y, GridCtrl::HeaderHeight + 2 * 26);
     grid.MouseWheel(1);
+    EXPECT_EQ(grid.GetCellRect(2, 1).y, GridCtrl::HeaderHeight + 26);
     EXPECT_EQ(w.translationEdit.GetRect().y, grid.GetCellRect(2, 1).y);
+    grid.MouseWheel(10);  // scrolled away: nothing of the editor shows
+    EXPECT_EQ(w.translationEdit.GetRect().cy, 0);
+    EXPECT_GE(w.translationEdit.GetRect().y, GridCtrl::HeaderHeight);
 }
 
 TEST_F(GridTest, TypedCharacterStartsEditing) {
@@ -568,6 +572,30 @@ TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, plain.x + 4);
     EXPECT_EQ(t->y, plain.y + (26 - 16) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridLifetime, AnEditorDestroyedFirstIsForgotten) {
+    HeadlessSession session;
+    GridCtrl grid;
+    grid.SetRect(0, 0, 400, 200);
+    grid.Editing(true);
+    {
+        EditField editor;
+        grid.AddColumn("English", 200).Edit(editor);
+        grid.Set(0, 0, "a");
+        grid.SetCursor(0, 0);
+        grid.DoEdit();
+        ASSERT_TRUE(grid.IsEdit());
+    }
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_EQ(grid.GetEditor(0), nullptr);
+    EXPECT_EQ(grid.Get(0, 0), "a");
+    grid.DoEdit();
+    EXPECT_FALSE(grid.IsEdit());
 }
 
 }  // namespace

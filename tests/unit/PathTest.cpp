@@ -202,3 +202,16 @@ TEST(PathTest, SaveFileNewNeverReplaces) {
     EXPECT_EQ(ReadBytes(dir.File("b.tr")), "new");
     EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
 }
+
+TEST(PathTest, SaveFileAtomicThroughALinkKeepsTheLink) {
+    TempDir dir;
+    std::string target = dir.Write("real.tr", "old");
+    std::string link = dir.File("link.tr");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(SaveFileAtomic(link, "new", &error)) << error;
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(target), "new");
+}

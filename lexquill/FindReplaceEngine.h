@@ -1,0 +1,64 @@
+// The pure parts of find and replace: method keys, the cell tests, the new
+// cell texts, the regular-expression set-up and the report texts. No grid and
+// no message box here; lexquill::FindReplace drives them over the grid.
+#pragma once
+#include <string>
+
+namespace findreplace {
+
+enum class ReplaceMethod { Replace, Append, Prepend, None };
+enum class SearchMethod { Exact, Contains, BeginsWith, Regex, None };
+
+// "replace", "append", "prepend"; anything else is None.
+ReplaceMethod ReplaceMethodOf(const std::string& key);
+// "exact", "any", "left", "regex"; anything else is None.
+SearchMethod SearchMethodOf(const std::string& key);
+
+// The search text trimmed at both ends and lowered: what the plain methods compare with.
+std::string MakeNeedle(const std::string& search);
+
+// The message that refuses the needle "*" for this combination, or "" when the run goes on.
+std::string StarRefusal(const std::string& needle, ReplaceMethod replace, SearchMethod search);
+
+// True when text is empty or holds only blanks and the control bytes 9..13.
+bool IsBlank(const std::string& text);
+
+// Decides which cells qualify and what they become, for the methods exact,
+// contains and begins with. One instance serves a whole run; it reuses its
+// buffer so that a cell is lowered at most once by the test.
+class CellRule {
+public:
+    CellRule(const std::string& search, const std::string& replace, ReplaceMethod replaceMethod,
+             SearchMethod searchMethod);
+    bool Qualifies(const std::string& cell);
+    std::string NewText(const std::string& cell) const;
+
+private:
+    bool Test(const std::string& cell);
+
+    std::string search, replace, needle;
+    ReplaceMethod replaceMethod;
+    SearchMethod searchMethod;
+    bool starMatchesAll;  // append or prepend with "exact" and the needle "*"
+    std::string lowered;
+};
+
+// The pattern of the regular-expression method: the search text trimmed,
+// "/.../" unwrapped, and wrapped in one group when it has no parenthesis.
+std::string RegexPattern(const std::string& search);
+// The replace text wrapped in one piece when it has no parenthesis.
+std::string RegexReplacement(const std::string& replace);
+
+// Escapes text for a place inside rich text, so that every character shows as
+// typed (a line feed included) while the markup around it keeps working.
+std::string EscapeRichText(const std::string& text);
+
+// The report after a run with n >= 1 changes: the question whether to keep them.
+// replace is the replace text as the run used it.
+std::string FoundReport(ReplaceMethod method, int n, const std::string& search, const std::string& replace);
+// The report when nothing changed. header is the translation column's header.
+// A non-empty patternError adds a paragraph naming why the pattern is invalid.
+std::string NotFoundReport(ReplaceMethod method, const std::string& search, const std::string& header,
+                           const std::string& patternError = std::string());
+
+}  // namespace findreplace

@@ -1,0 +1,167 @@
+// The pure parts of find and replace: needle, "*" rules, cell tests and new
+// texts, the regular-expression set-up and the report texts.
+#include <gtest/gtest.h>
+
+#include "lexquill/FindReplaceEngine.h"
+#include "ui/Prompt.h"
+
+using namespace findreplace;
+
+namespace {
+
+// The message box's view of rich text: paragraphs joined by line feeds, bold runs marked with *...*.
+std::string Shown(const std::string& qtf) {
+    std::string out;
+    bool first = true;
+    for (const ui::Paragraph& p : ui::ParseQtf(qtf)) {
+        if (!first)
+            out += '\n';
+        first = false;
+        for (const ui::TextRun& run : p)
+            out += run.bold ? "*" + run.text + "*" : run.text;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(FindReplaceEngine, NeedleIsTrimmedAndLowered) {
+    EXPECT_EQ(MakeNeedle(" \tFoO Bar\n "), "foo bar");
+    EXPECT_EQ(MakeNeedle("   "), "");
+    EXPECT_EQ(MakeNeedle("ÄÖÜ"), "äöü");
+}
+
+TEST(FindReplaceEngine, StarRefusals) {
+    struct Case {
+        std::string search;
+        ReplaceMethod replace;
+        SearchMethod method;
+        std::string message;
+    };
+    const std::string withReplace = "You cannot use '*' with Replace.";
+    const Case cases[] = {
+        {"*", ReplaceMethod::Replace, SearchMethod::Exact, withReplace},
+        {" * ", ReplaceMethod::Replace, SearchMethod::Contains, withReplace},
+        {"*", ReplaceMethod::Replace, SearchMethod::BeginsWith, withReplace},
+        {"\t*", ReplaceMethod::Replace, SearchMethod::Regex, withReplace},
+        {"*", ReplaceMethod::Append, SearchMethod::Contains, "You cannot use '*' for part word match."},
+        {"*", ReplaceMethod::Prepend, SearchMethod::Contains, "The 'Contains' Search Method cannot use '*'"},
+        {"*", ReplaceMethod::Append, SearchMethod::Exact, ""},
+        {"*", ReplaceMethod::Prepend, SearchMethod::BeginsWith, ""},
+        {"**", ReplaceMethod::Replace, SearchMethod::Exact, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StarRefusal(MakeNeedle(c.search), c.replace, c.method), c.message) << "'" << c.search << "'";
+}
+
+TEST(FindReplaceEngine, CellRules) {
+    struct Case {
+        ReplaceMethod replace;
+        SearchMethod method;
+        std::string search, with, cell;
+        bool qualifies;
+        std::string newText;  // when it qualifies
+    };
+    const auto R = ReplaceMethod::Replace, A = ReplaceMethod::Append, P = ReplaceMethod::Prepend;
+    const auto X = SearchMethod::Exact, C = SearchMethod::Contains, L = SearchMethod::BeginsWith;
+    const Case cases[] = {
+        {R, C, "foo", "bar", "A Foo and a FOO", true, "A bar and a bar"},
+        {A, C, "world", "!", "Hello World", true, "Hello world!"},
+        {P, C, "world", "!", "Hello World", true, "Hello !world"},
+        // Qualifies by the trimmed needle, replaces S as typed: counted but unchanged.
+        {A, C, "foo ", "!", "the foo", true, "the foo"},
+        {R, X, "foo", "x", "FOO", true, "x"},
+        {R, X, "foo", "x", "~foo", false, ""},
+        {R, X, "foo", "x", "foo bar", false, ""},
+        {R, X, " foo ", "x", "foo", true, "x"},
+        {A, X, "grüße", "!", "GRÜSSE", false, ""},
+        {A, X, "grüße", "!", "GRÜßE", true, "GRÜßE!"},
+        {R, L, "Ab", "x", "abc", true, "x"},
+        {R, L, "Ab", "x", "ABX", true, "x"},
+        {R, L, "Ab", "x", "a", false, ""},
+        {P, L, "Ab", ">", "abc", true, ">abc"},
+        {A, L, "*", "!", "*x", true, "*x!"},
+        {A, L, "*", "!", "x*", false, ""},
+        {A, X, "*", "!", "anything", true, "anything!"},
+        {P, X, " * ", "<", "text", true, "<text"},
+        // Blank and empty cells never qualify.
+        {A, X, "*", "!", " \t ", false, ""},
+        {R, C, " ", "x", "", false, ""},
+        {R, L, " ", "x", "\n", false, ""},
+        // A search text of blanks: the needle is empty.
+        {R, X, "  ", "x", "abc", false, ""},
+        {R, L, "  ", "x", "abc", true, "x"},
+        {R, C, "  ", "_", "a  b", true, "a_b"},
+        {R, C, "  ", "_", "ab", true, "ab"},
+        // Bytes that are not UTF-8 are compared as they are.
+        {R, C, "\xff", "x", "a\xff" "b", true, "axb"},
+        {R, X, "foo", "x", "\xc3", false, ""},
+    };
+    for (const Case& c : cases) {
+        CellRule rule(c.search, c.with, c.replace, c.method);
+        EXPECT_EQ(rule.Qualifies(c.cell), c.qualifies) << "'" << c.search << "' in '" << c.cell << "'";
+        if (c.qualifies) {
+            EXPECT_EQ(rule.NewText(c.cell), c.newText) << "'" << c.search << "' in '" << c.cell << "'";
+        }
+    }
+}
+
+TEST(FindReplaceEngine, RegexPatternAndReplacement) {
+    struct Case {
+        std::string search, pattern;
+    };
+    const Case cases[] = {
+        {"/colou?r/", "(colou?r)"}, {" /a/b/ ", "(a/b)"}, {"/", "()"},       {"//", "()"},
+        {"(a)(b)", "(a)(b)"},       {"a(", "a("},        {"/x", "(/x)"},     {"\\d+", "(\\d+)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RegexPattern(c.search), c.pattern) << c.search;
+    EXPECT_EQ(RegexReplacement("color"), "(color)");
+    EXPECT_EQ(RegexReplacement("f(x)"), "f(x)");
+    EXPECT_EQ(RegexReplacement(")"), ")");
+    EXPECT_EQ(RegexReplacement(""), "()");
+}
+
+TEST(FindReplaceEngine, ReplaceReportsShowEverythingLiterally) {
+    EXPECT_EQ(Shown(FoundReport(ReplaceMethod::Replace, 3, "foo", "bar")),
+              " Replaced 3 occurrences of 'foo' with 'bar' \nAccept Changes?\n");
+    EXPECT_EQ(Shown(FoundReport(ReplaceMethod::Replace, 1, "[* a ]&b", "`x`")),
+              " Replaced 1 occurrences of '[* a ]&b' with '`x`' \nAccept Changes?\n");
+    EXPECT_EQ(Shown(NotFoundReport(ReplaceMethod::Replace, "foo", "Translation DE-DE.UTF-8.tr")),
+              " Did not find 'foo'  in column Translation DE-DE.UTF-8.tr");
+    EXPECT_EQ(Shown(FoundReport(ReplaceMethod::Replace, 1234567, "a", "b")),
+              " Replaced 1234567 occurrences of 'a' with 'b' \nAccept Changes?\n");
+}
+
+TEST(FindReplaceEngine, AppendAndPrependReportsKeepTheirMarkupOnly) {
+    EXPECT_EQ(Shown(FoundReport(ReplaceMethod::Append, 2, "foo", "bar")),
+              " Appended *2* occurrences of *'foo'* with *'bar'* \n *Accept Changes?*  \n");
+    EXPECT_EQ(Shown(FoundReport(ReplaceMethod::Prepend, 1, "a", "b")),
+              " Prepended *1* occurrences of *'a'* with *'b'* \n *Accept Changes?*  \n");
+    EXPECT_EQ(Shown(NotFoundReport(ReplaceMethod::Append, "foo", "Translation")),
+              " Did not find *'foo'*  in column Translation");
+    // Markup typed into the fields, or in the header, shows as typed.
+    EXPECT_EQ(Shown(FoundReport(ReplaceMethod::Append, 1, "[* x ]&", "a ]`b")),
+              " Appended *1* occurrences of *'[* x ]&'* with *'a ]`b'* \n *Accept Changes?*  \n");
+    EXPECT_EQ(Shown(NotFoundReport(ReplaceMethod::Prepend, "[/ y ]", "Tr & [*x]")),
+              " Did not find *'[/ y ]'*  in column Tr & [*x]");
+}
+
+TEST(FindReplaceEngine, InvalidPatternIsNamedInTheNotFoundReport) {
+    EXPECT_EQ(Shown(NotFoundReport(ReplaceMethod::Replace, "a(", "Translation", "missing closing parenthesis")),
+              " Did not find 'a('  in column Translation\nInvalid regular expression: missing closing parenthesis");
+}
+
+TEST(FindReplaceEngine, EscapedTextKeepsEveryByte) {
+    const std::string texts[] = {"plain", "`&[]{}\\^@$#|~*_=<>", "line\nfeed", "ü ]", ""};
+    for (const std::string& text : texts) {
+        std::vector<ui::Paragraph> shown = ui::ParseQtf("[* " + EscapeRichText(text) + " ]");
+        ASSERT_EQ(shown.size(), 1u) << text;
+        std::string joined;
+        for (const ui::TextRun& run : shown[0]) {
+            EXPECT_TRUE(run.bold);
+            joined += run.text;
+        }
+        EXPECT_EQ(joined, text);
+    }
+}
