@@ -86,10 +86,6 @@ public:
         PlaceChildren(grid);
     }
     void Refresh() override {
-        // The grid's own layout takes its whole size as the view; the view is
-        // the surface beside the scroll bars (SetViewSize refreshes again).
-        if (!(grid.GetViewSize() == SurfaceSize()))
-            return grid.SetViewSize(SurfaceSize());
         SyncScrollBars();
         widget->redraw();  // the whole group: the editors lie over the surface
     }

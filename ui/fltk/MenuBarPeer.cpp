@@ -11,6 +11,9 @@ namespace ui::fltk {
 
 namespace {
 
+// FLTK's own strip tracking would keep the keyboard on the strip when a title
+// is clicked (Up then does nothing); each sub-menu is opened as a drop-down of
+// its own instead, so that Up goes to its last item and Down to its first.
 class FlMenuBar : public Fl_Menu_Bar, public PeerLink {
 public:
     FlMenuBar(int x, int y, int w, int h) : Fl_Menu_Bar(x, y, w, h) { box(FL_FLAT_BOX); }
@@ -18,28 +21,68 @@ public:
 
     int handle(int event) override {
         // Accelerators reach the menus only through the editor's key dispatch.
-        if (event == FL_SHORTCUT || event == FL_KEYBOARD)
+        if (event == FL_SHORTCUT || event == FL_KEYBOARD || event == FL_KEYUP)
             return 0;
-        if (event == FL_PUSH && peer)
+        if (!peer)
+            return Fl_Menu_Bar::handle(event);
+        if (event == FL_PUSH) {
             Rebuild();
-        return Fl_Menu_Bar::handle(event);
+            OpenTitleAt(Fl::event_x());
+        }
+        return 1;
+    }
+
+    void draw() override {
+        Fl_Menu_Bar::draw();
+        int x, w;
+        if (const Fl_Menu_Item* title = TitleSpan(openTitle, x, w))
+            title->draw(x, y(), w, h(), this, 1);
     }
 
     void Rebuild() {
         items.Build(Model().GetBar());
         menu(items.Items());
-        callback(Picked);
     }
 
 private:
-    // Runs after the menu has closed; the item's action is copied first, as
-    // it may open windows and run loops of its own.
-    static void Picked(Fl_Widget* w, void*) {
-        FlMenuBar* bar = static_cast<FlMenuBar*>(w);
-        if (std::function<void()> action = bar->items.ActionOf(bar->mvalue()))
-            action();
+    // The title at index i of the strip and where it lies, as the strip draws it.
+    const Fl_Menu_Item* TitleSpan(int i, int& x, int& w) const {
+        x = this->x() + 6;
+        int index = 0;
+        for (const Fl_Menu_Item* m = menu(); i >= 0 && m && m->text; m = m->next(), index++) {
+            w = m->measure(nullptr, this) + 16;
+            if (index == i)
+                return m;
+            x += w;
+        }
+        return nullptr;
     }
+
+    void OpenTitleAt(int mouseX) {
+        int x, w;
+        for (int i = 0; const Fl_Menu_Item* title = TitleSpan(i, x, w); i++) {
+            if (mouseX < x || mouseX >= x + w)
+                continue;
+            if (!title->active())
+                return;
+            const Fl_Menu_Item* picked = title;
+            if (title->submenu()) {
+                openTitle = i;
+                redraw();
+                picked = (title + 1)->pulldown(x, y(), w, h(), nullptr, this);  // inline sub-menu: its items follow the title
+                openTitle = -1;
+                redraw();
+            }
+            // The menu has closed; the action may open windows and run loops of
+            // its own, so it is copied out of the array first.
+            if (std::function<void()> action = items.ActionOf(picked))
+                action();
+            return;
+        }
+    }
+
     MenuItems items;
+    int openTitle = -1;
 };
 
 class MenuBarPeer : public FltkPeer {
