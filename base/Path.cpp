@@ -216,44 +216,49 @@ std::string ResolveLink(const std::string& path) {
     return resolved;
 }
 
-}  // namespace
-
-bool SaveFileAtomic(const std::string& givenPath, const std::string& data, std::string* error) {
-    const std::string path = ResolveLink(givenPath);
-    // An existing target must be one we may write: rename() would otherwise replace
-    // a read-only file, or a file in use by another writer, without asking.
-    mode_t mode = 0644;
-    int lockFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (lockFd >= 0) {
-        struct stat st;
-        if (::fstat(lockFd, &st) == 0 && S_ISREG(st.st_mode))
-            mode = st.st_mode & 07777;
-        if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(lockFd);
-            if (error)
-                *error = "Cannot write " + path + ": not a regular file";
-            return false;
-        }
-        // The mode check also holds for root, whom access() always lets write.
-        if (::access(path.c_str(), W_OK) != 0 || (mode & 0222) == 0) {
-            int err = errno != 0 && (mode & 0222) != 0 ? errno : EACCES;
-            ::close(lockFd);
-            if (error)
-                *error = ErrorText("Cannot write", path, err);
-            return false;
-        }
-        if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(lockFd);
-            if (error)
-                *error = "Cannot write " + path + ": the file is locked by another program";
-            return false;
-        }
-    } else if (errno != ENOENT) {
+// Opens an existing target to lock it and checks that we may replace it: rename()
+// would otherwise replace a read-only file, or one held by another writer, without
+// asking. lockFd stays -1 when there is no target; mode gets the target's mode.
+bool PrepareTarget(const std::string& path, int& lockFd, mode_t& mode, std::string* error) {
+    lockFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (lockFd < 0 && errno == EACCES)  // a file we may write but not read
+        lockFd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (lockFd < 0) {
+        if (errno == ENOENT)
+            return true;
         if (error)
             *error = ErrorText("Cannot write", path, errno);
         return false;
     }
+    std::string problem;
+    struct stat st;
+    if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "not a regular file";
+    } else {
+        mode = st.st_mode & 07777;
+        // The mode check also holds for root, whom access() always lets write.
+        if (::access(path.c_str(), W_OK) != 0 || (mode & 0222) == 0)
+            problem = std::strerror(EACCES);
+        else if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0)
+            problem = "the file is locked by another program";
+    }
+    if (problem.empty())
+        return true;
+    ::close(lockFd);
+    lockFd = -1;
+    if (error)
+        *error = "Cannot write " + path + ": " + problem;
+    return false;
+}
 
+}  // namespace
+
+bool SaveFileAtomic(const std::string& givenPath, const std::string& data, std::string* error) {
+    const std::string path = ResolveLink(givenPath);
+    int lockFd = -1;
+    mode_t mode = 0644;
+    if (!PrepareTarget(path, lockFd, mode, error))
+        return false;
     std::string tempPath;
     bool ok = WriteTemp(path, data, mode, tempPath, error);
     if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {

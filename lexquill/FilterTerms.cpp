@@ -39,8 +39,11 @@ void LowerInto(const std::string& s, std::string& out) {
     out.resize(s.size());
     for (size_t i = 0; i < s.size(); i++) {
         unsigned char c = (unsigned char)s[i];
-        if (c >= 0x80) {  // a character beyond ASCII: the full Unicode rules
-            out = base::ToLower(s);
+        if (c >= 0x80) {
+            // The rest, from this character on, by the full Unicode rules; the ASCII
+            // prefix before it lowers the same either way.
+            out.resize(i);
+            out += base::ToLower(s.substr(i));
             return;
         }
         out[i] = (char)(c >= 'A' && c <= 'Z' ? c + 32 : c);

@@ -20,9 +20,10 @@ struct RunResult {
 // Exact, contains and begins with: every qualifying cell is rewritten and counts once.
 RunResult RunPlain(ui::GridCtrl& grid, const std::vector<std::string>& cells, CellRule& rule) {
     RunResult result;
+    std::string newText;
     for (int r = 0; r < (int)cells.size(); r++) {
-        if (rule.Qualifies(cells[r])) {
-            grid.Set(r, 1, rule.NewText(cells[r]));
+        if (rule.Apply(cells[r], newText)) {
+            grid.Set(r, 1, newText);
             result.changes++;
         }
     }
@@ -61,11 +62,12 @@ void lexquill::FindReplace(std::string search, std::string replace, std::string 
         ui::PromptOK("Enter search criteria, and try again.");
         return;
     }
+    // The texts are copied into the strings of the last backup, which saves
+    // allocating them again when the translator runs the engine repeatedly.
     const int count = grid.GetCount();
-    translationBackup.clear();
-    translationBackup.reserve(count);
+    translationBackup.resize(count);
     for (int r = 0; r < count; r++)
-        translationBackup.push_back(grid.Get(r, 1));
+        translationBackup[r].assign(grid.GetRef(r, 1));
 
     const ReplaceMethod how = ReplaceMethodOf(replaceMethod);
     const SearchMethod where = SearchMethodOf(searchMethod);

@@ -1,6 +1,7 @@
 #include "lexquill/FindReplaceEngine.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/Text.h"
 #include "base/Translate.h"
@@ -19,16 +20,26 @@ bool IsAscii(const std::string& s) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// base::ToLower(s) into out, without a new allocation when s is plain ASCII.
-void LowerInto(const std::string& s, std::string& out) {
-    out.clear();
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out = base::ToLower(s);
-            return;
-        }
-        out.push_back(LowerAscii(c));
+// A-Z lowered, every other byte kept: base::ToLower for ASCII text. Returns
+// whether s holds a byte 0xC4 or 0xE2, the lead bytes of the two characters below.
+bool FoldAscii(const std::string& s, std::string& out) {
+    out.resize(s.size());
+    unsigned char leads = 0;
+    for (size_t i = 0; i < s.size(); i++) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        out[i] = static_cast<char>(b + ((unsigned char)(b - 'A') < 26 ? 32 : 0));
+        leads |= (b == 0xC4) | (b == 0xE2);
     }
+    return leads != 0;
+}
+
+// Lowering turns exactly two characters into ASCII: U+0130 into "i" and U+212A
+// into "k"; every other character stays outside ASCII, and ASCII stays ASCII.
+// So, unless these two meet an "i" or a "k" of the search text, an ASCII search
+// text is found in the lowered cell exactly where it is found in the cell with
+// only A-Z folded, at the same characters; the cell need not be lowered.
+bool HasCharLoweringToAscii(std::string_view s) {
+    return s.find("\xC4\xB0") != std::string_view::npos || s.find("\xE2\x84\xAA") != std::string_view::npos;
 }
 
 bool HasParenthesis(const std::string& s) { return s.find_first_of("()") != std::string::npos; }
@@ -80,42 +91,91 @@ CellRule::CellRule(const std::string& search, const std::string& replace, Replac
     : search(search), replace(replace), needle(MakeNeedle(search)), replaceMethod(replaceMethod),
       searchMethod(searchMethod),
       starMatchesAll(replaceMethod != ReplaceMethod::Replace && searchMethod == SearchMethod::Exact &&
-                     needle == "*") {}
+                     needle == "*"),
+      asciiSearch(IsAscii(search)), searchHasIK(needle.find_first_of("ik") != std::string::npos) {
+    FoldAscii(search, foldedSearch);
+    // What "contains" puts in place of each occurrence.
+    if (replaceMethod == ReplaceMethod::Append)
+        occurrenceText = search + replace;
+    else if (replaceMethod == ReplaceMethod::Prepend)
+        occurrenceText = replace + search;
+    else
+        occurrenceText = replace;
+}
 
-bool CellRule::Qualifies(const std::string& cell) { return !IsBlank(cell) && (starMatchesAll || Test(cell)); }
+bool CellRule::Apply(const std::string& cell, std::string& newText) {
+    folded = false;
+    if (IsBlank(cell) || !(starMatchesAll || Test(cell)))
+        return false;
+    if (searchMethod == SearchMethod::Contains) {
+        Substitute(cell, newText);
+        return true;
+    }
+    switch (replaceMethod) {
+    case ReplaceMethod::Replace:
+        newText = replace;
+        break;
+    case ReplaceMethod::Append:
+        newText.assign(cell).append(replace);
+        break;
+    case ReplaceMethod::Prepend:
+        newText.assign(replace).append(cell);
+        break;
+    default:
+        newText = cell;
+    }
+    return true;
+}
 
 bool CellRule::Test(const std::string& cell) {
     switch (searchMethod) {
     case SearchMethod::Exact:
-        if (IsAscii(cell)) {
-            // Lowering ASCII keeps the length, so a cell of another length cannot match.
-            auto same = [](char a, char b) { return LowerAscii(a) == b; };
-            return cell.size() == needle.size() && std::equal(cell.begin(), cell.end(), needle.begin(), same);
-        }
-        return base::ToLower(cell) == needle;
+        return EqualsNeedle(cell.data(), cell.size());
     case SearchMethod::BeginsWith:
-        LowerInto(cell.substr(0, needle.size()), lowered);
-        return lowered == needle;
+        return EqualsNeedle(cell.data(), std::min(cell.size(), needle.size()));
     case SearchMethod::Contains:
-        LowerInto(cell, lowered);
+        if (asciiSearch) {
+            bool leads = FoldAscii(cell, lowered);
+            folded = !(leads && searchHasIK && HasCharLoweringToAscii(cell));
+        }
+        if (!folded)
+            lowered = base::ToLower(cell);
         return lowered.find(needle) != std::string::npos;
     default:
         return false;
     }
 }
 
-std::string CellRule::NewText(const std::string& cell) const {
-    bool contains = searchMethod == SearchMethod::Contains;
-    switch (replaceMethod) {
-    case ReplaceMethod::Replace:
-        return contains ? ReplaceAllNoCase(cell, search, replace) : replace;
-    case ReplaceMethod::Append:
-        return contains ? ReplaceAllNoCase(cell, search, search + replace) : cell + replace;
-    case ReplaceMethod::Prepend:
-        return contains ? ReplaceAllNoCase(cell, search, replace + search) : replace + cell;
-    default:
-        return cell;
+// ToLower(text) == needle, without lowering where the answer is plain.
+bool CellRule::EqualsNeedle(const char* text, size_t size) {
+    const char* end = text + size;
+    bool ascii = std::all_of(text, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        // Lowering ASCII keeps the length, so a text of another length cannot match.
+        auto same = [](char a, char b) { return LowerAscii(a) == b; };
+        return size == needle.size() && std::equal(text, end, needle.begin(), same);
     }
+    // Outside ASCII only two characters lower into ASCII, and only into "i" and "k".
+    if (asciiSearch && !(searchHasIK && HasCharLoweringToAscii(std::string_view(text, size))))
+        return false;
+    return base::ToLower(std::string(text, size)) == needle;
+}
+
+// Every occurrence of the search text, found without regard to case, replaced.
+void CellRule::Substitute(const std::string& cell, std::string& out) const {
+    if (!folded) {
+        out = ReplaceAllNoCase(cell, search, occurrenceText);
+        return;
+    }
+    // The same occurrences as ReplaceAllNoCase finds, read off the folded cell.
+    out.clear();
+    size_t copied = 0;
+    for (size_t hit = lowered.find(foldedSearch); hit != std::string::npos; hit = lowered.find(foldedSearch, copied)) {
+        out.append(cell, copied, hit - copied);
+        out += occurrenceText;
+        copied = hit + foldedSearch.size();
+    }
+    out.append(cell, copied, std::string::npos);
 }
 
 std::string RegexPattern(const std::string& search) {

@@ -24,22 +24,27 @@ std::string StarRefusal(const std::string& needle, ReplaceMethod replace, Search
 bool IsBlank(const std::string& text);
 
 // Decides which cells qualify and what they become, for the methods exact,
-// contains and begins with. One instance serves a whole run; it reuses its
-// buffer so that a cell is lowered at most once by the test.
+// contains and begins with. One instance serves a whole run and reuses its
+// buffer, so that a cell is lowered at most once by the test.
 class CellRule {
 public:
     CellRule(const std::string& search, const std::string& replace, ReplaceMethod replaceMethod,
              SearchMethod searchMethod);
-    bool Qualifies(const std::string& cell);
-    std::string NewText(const std::string& cell) const;
+    // True when the cell qualifies; newText then holds what it becomes.
+    bool Apply(const std::string& cell, std::string& newText);
 
 private:
     bool Test(const std::string& cell);
+    bool EqualsNeedle(const char* text, size_t size);
+    void Substitute(const std::string& cell, std::string& out) const;
 
-    std::string search, replace, needle;
+    std::string search, replace, needle, foldedSearch, occurrenceText;
     ReplaceMethod replaceMethod;
     SearchMethod searchMethod;
     bool starMatchesAll;  // append or prepend with "exact" and the needle "*"
+    bool asciiSearch;     // the search text is plain ASCII
+    bool searchHasIK;     // its lowered form holds an "i" or a "k"
+    bool folded = false;  // lowered holds the cell with only A-Z folded, and that equals its lowering here
     std::string lowered;
 };
 

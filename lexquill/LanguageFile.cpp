@@ -1,8 +1,9 @@
 #include "lexquill/LanguageFile.h"
 
+#include <algorithm>
+
 #include "base/Path.h"
 #include "base/Text.h"
-#include "lexquill/TextFunctions.h"
 
 // [SECTION] Cell texts
 
@@ -23,48 +24,202 @@ std::string UnmarkSpaces(std::string text) {
 }
 
 // [SECTION] Reader
+//
+// The reader's rules are five replacements made one after the other on the
+// whole text (tab -> nothing, CR -> nothing, quote LF quote -> nothing,
+// comma LF -> comma, quote semicolon -> quote), a split at line feeds that
+// drops empty lines, and the quote-aware comma split of each line that begins
+// with a double quote. Both passes below give exactly that result in one walk
+// each; the unit tests hold them against the replacements themselves.
 
-std::string NormalizeLanguageText(std::string text) {
-    // No replacement reaches across a NUL byte and the split stops at the
-    // first one, so cutting there first gives the same lines with less work.
-    size_t nul = text.find('\0');
-    if (nul != std::string::npos)
-        text.resize(nul);
-    text = ReplaceAll(text, "\t", "");
-    text = ReplaceAll(text, "\r", "");
-    text = ReplaceAll(text, "\"\n\"", "");
-    text = ReplaceAll(text, ",\n", ",");
-    return ReplaceAll(text, "\";", "\"");
+namespace {
+
+// Bytes that any of the replacements or the split looks at.
+struct SpecialBytes {
+    bool table[256] = {};
+    SpecialBytes() {
+        for (unsigned char c : std::string("\t\r\n\",;"))
+            table[c] = true;
+    }
+    bool operator[](char c) const { return table[(unsigned char)c]; }
+};
+const SpecialBytes special;
+
+// The text without tabs and carriage returns: where the next byte after p is.
+size_t NextKept(const std::string& text, size_t p, size_t end) {
+    while (p < end && (text[p] == '\t' || text[p] == '\r'))
+        p++;
+    return p;
 }
 
-std::vector<LanguageLine> ParseLanguageLines(const std::string& fileText) {
-    std::vector<std::string> lines = base::Split(NormalizeLanguageText(fileText), "\n");
-    std::vector<LanguageLine> used;
-    used.reserve(lines.size());
-    for (const std::string& line : lines) {
-        if (line.empty() || line[0] != '"')
+// Makes the five replacements in one walk and hands the result to sink
+// (Append for a run of bytes, Put for one byte). The replacements are
+// streamed: each sees the output of the one before. A comma-LF match can only
+// drop the LF after a comma, and a quote-semicolon match only the semicolon
+// after a quote, so each needs only the byte that came before in its own input.
+template <class Sink>
+void WalkNormalized(const std::string& text, Sink& sink) {
+    size_t end = text.find('\0');
+    if (end == std::string::npos)
+        end = text.size();
+    char beforeJoin = 0;       // previous byte after the quote-LF-quote removal
+    char beforeSemicolon = 0;  // previous byte after the comma-LF join
+    size_t p = 0;
+    while (p < end) {
+        if (!special[text[p]]) {
+            size_t run = p + 1;
+            while (run < end && !special[text[run]])
+                run++;
+            sink.Append(text.data() + p, run - p);
+            beforeJoin = beforeSemicolon = text[run - 1];
+            p = run;
             continue;
-        std::vector<std::string> fields = SplitCsv(line, ',');
-        LanguageLine out;
-        out.master = std::move(fields[0]);
-        if (fields.size() > 1) {
-            out.translation = std::move(fields[1]);
-            out.hasTranslation = true;
         }
-        used.push_back(std::move(out));
+        char c = text[p++];
+        if (c == '\t' || c == '\r')
+            continue;
+        if (c == '"') {
+            size_t lf = NextKept(text, p, end);
+            if (lf < end && text[lf] == '\n') {
+                size_t quote = NextKept(text, lf + 1, end);
+                if (quote < end && text[quote] == '"') {
+                    p = quote + 1;
+                    continue;
+                }
+            }
+        }
+        char before = beforeJoin;
+        beforeJoin = c;
+        if (c == '\n' && before == ',')
+            continue;
+        before = beforeSemicolon;
+        beforeSemicolon = c;
+        if (c == ';' && before == '"')
+            continue;
+        sink.Put(c);
     }
+}
+
+struct TextSink {
+    std::string out;
+    void Append(const char* s, size_t n) { out.append(s, n); }
+    void Put(char c) { out += c; }
+};
+
+}  // namespace
+
+std::string NormalizeLanguageText(const std::string& text) {
+    TextSink sink;
+    sink.out.reserve(text.size());
+    WalkNormalized(text, sink);
+    return std::move(sink.out);
+}
+
+namespace {
+
+// One field of a line, as the comma split gives it: a field that begins and
+// ends with a double quote loses both, and doubled quotes read as one.
+std::string FieldText(const std::string& line, size_t from, size_t to, bool doubled) {
+    if (to > from && line[from] == '"' && line[to - 1] == '"') {
+        if (to - from == 1)
+            return std::string();
+        from++;
+        to--;
+    }
+    std::string field(line, from, to - from);
+    if (doubled) {
+        size_t k = 0;
+        for (size_t j = 0; j < field.size(); j++, k++) {
+            field[k] = field[j];
+            if (field[j] == '"' && j + 1 < field.size() && field[j + 1] == '"')
+                j++;
+        }
+        field.resize(k);
+    }
+    return field;
+}
+
+// The first two fields of the used line text[from, to).
+LanguageLine SplitEntryLine(const std::string& text, size_t from, size_t to) {
+    LanguageLine line;
+    size_t start = from;
+    bool inside = false, doubled = false, afterQuote = false;
+    for (size_t i = from; i < to; i++) {
+        char c = text[i];
+        if (c == '"') {
+            inside = !inside;
+            doubled = doubled || afterQuote;
+            afterQuote = true;
+            continue;
+        }
+        afterQuote = false;
+        if (c == ',' && !inside) {
+            if (start == from) {
+                line.master = FieldText(text, start, i, doubled);
+                start = i + 1;
+                doubled = false;
+            } else {
+                to = i;  // a third field and what follows are not used
+                break;
+            }
+        }
+    }
+    if (start == from) {
+        line.master = FieldText(text, start, to, doubled);
+    } else {
+        line.translation = FieldText(text, start, to, doubled);
+        line.hasTranslation = true;
+    }
+    return line;
+}
+
+}  // namespace
+
+namespace {
+
+// Collects the normalised text one line at a time (the buffer is reused) and
+// hands every used line, one that begins with a double quote, to onLine.
+template <class OnLine>
+struct LineSink {
+    std::string line;
+    OnLine onLine;
+    void Append(const char* s, size_t n) { line.append(s, n); }
+    void Put(char c) {
+        if (c == '\n')
+            EndLine();
+        else
+            line += c;
+    }
+    void EndLine() {
+        if (!line.empty() && line[0] == '"')
+            onLine(SplitEntryLine(line, 0, line.size()));
+        line.clear();
+    }
+};
+
+template <class OnLine>
+void WalkLines(const std::string& fileText, OnLine onLine) {
+    LineSink<OnLine> sink{std::string(), onLine};
+    WalkNormalized(fileText, sink);
+    sink.EndLine();
+}
+
+}  // namespace
+
+std::vector<LanguageLine> ParseLanguageLines(const std::string& fileText) {
+    std::vector<LanguageLine> used;
+    used.reserve(fileText.size() / 64);
+    WalkLines(fileText, [&](LanguageLine&& line) { used.push_back(std::move(line)); });
     return used;
 }
 
 std::vector<LanguageEntry> ReadLanguageEntries(const std::string& fileText) {
-    std::vector<LanguageLine> lines = ParseLanguageLines(fileText);
     std::vector<LanguageEntry> entries;
-    entries.reserve(lines.size());
-    for (LanguageLine& line : lines) {
-        if (line.master.empty())
-            continue;
-        entries.push_back({MarkSpaces(std::move(line.master)), MarkSpaces(std::move(line.translation))});
-    }
+    entries.reserve(fileText.size() / 64);
+    WalkLines(fileText, [&](LanguageLine&& line) {
+        if (!line.master.empty())
+            entries.push_back({MarkSpaces(std::move(line.master)), MarkSpaces(std::move(line.translation))});
+    });
     return entries;
 }
 
@@ -84,25 +239,25 @@ std::string LanguageHeaderLine(const std::string& path) {
 
 namespace {
 
-// One pass over the cell: '"' -> '\'', a marker '~' (first or last byte) -> ' ',
-// and with joinNewline the bytes backslash, blank, n -> backslash, n. A marker
-// blank can never be part of backslash, blank, n: the first byte has no
-// backslash before it and the last no n after it.
+// The cell is copied whole and then fixed in place: '"' -> '\'', a marker '~'
+// (first or last byte) -> ' ', and with joinNewline the bytes backslash, blank,
+// n -> backslash, n. A marker blank can never be part of backslash, blank, n:
+// the first byte has no backslash before it and the last no n after it.
 void AppendCellText(std::string& out, const std::string& cell, bool joinNewline) {
+    const size_t start = out.size();
+    out += cell;
+    if (cell.empty())
+        return;
+    char* text = &out[start];
     const size_t n = cell.size();
-    for (size_t i = 0; i < n; i++) {
-        char c = cell[i];
-        if (c == '"') {
-            out += '\'';
-        } else if (c == '~' && (i == 0 || i + 1 == n)) {
-            out += ' ';
-        } else if (joinNewline && c == '\\' && i + 2 < n && cell[i + 1] == ' ' && cell[i + 2] == 'n') {
-            out += "\\n";
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
+    if (cell.find('"') != std::string::npos)
+        std::replace(text, text + n, '"', '\'');
+    if (text[0] == '~')
+        text[0] = ' ';
+    if (text[n - 1] == '~')
+        text[n - 1] = ' ';
+    if (joinNewline && cell.find("\\ n") != std::string::npos)
+        out.replace(start, n, base::Replace(out.substr(start), "\\ n", "\\n"));
 }
 
 }  // namespace

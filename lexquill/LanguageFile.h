@@ -28,7 +28,7 @@ struct LanguageLine {
 // Joins every entry onto one line: drops tabs and carriage returns, joins
 // continued quoted pieces and the master and translation lines, drops the
 // semicolon after a closing quote. Nothing after the first NUL byte is kept.
-std::string NormalizeLanguageText(std::string text);
+std::string NormalizeLanguageText(const std::string& text);
 
 // The used lines of a file's text, in file order, with their first two fields
 // unmarked. Lines that do not begin with a double quote are passed over.

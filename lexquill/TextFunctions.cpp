@@ -12,7 +12,7 @@ std::string ReplaceAllNoCase(const std::string& text, const std::string& search,
     // Occurrences are sought in the lowered text; origin maps their bounds back
     // to text. Only occurrences that start and end on a character are taken, so a
     // character is never cut even where lowering changes its byte length.
-    std::vector<long> origin;
+    thread_local std::vector<long> origin;  // reused: its allocation is the costly part for short cells
     const std::string lowered = base::ToLowerMapped(text, origin);
     const std::string needle = base::ToLower(search);
     std::string out;
@@ -34,6 +34,8 @@ std::string ReplaceAllNoCase(const std::string& text, const std::string& search,
         from = end;
     }
     out.append(text, copied, std::string::npos);
+    if (origin.capacity() > 65536)
+        std::vector<long>().swap(origin);  // keep no large buffer after a long text
     return out;
 }
 

@@ -83,6 +83,12 @@ public:
     int GetCount() const { return (int)rows.size(); }
     // A cell that was never set reads "". While row r is being edited, the live editor text.
     std::string Get(int r, int c) const;
+    // Get without a copy; the reference holds until the cell or its editor changes.
+    const std::string& GetRef(int r, int c) const {
+        if (r == editRow && r >= 0 && c >= 0 && c < (int)columns.size() && columns[c].editor)
+            return columns[c].editor->GetText();
+        return Cell(r, c);
+    }
     // On an existing row: stores the value (and the editor's text while r is
     // edited), repaints, does not mark modified. Past the last row: appends the
     // missing empty rows and marks the grid modified.
@@ -105,8 +111,15 @@ public:
     bool IsEdit() const { return editRow >= 0; }
     int GetEditRow() const { return editRow; }
     int GetEditColumn() const { return editCol; }
-    void DoEdit();       // opens the editor on the cursor's cell
+    // Opens the editor on the cursor's cell: every column's editor is loaded with
+    // its cell of the row (Get/Set use them while the row is edited), the cursor
+    // column's editor is shown over the cell and takes the focus. Moving the
+    // cursor within the edited row moves the edit to the new cell.
+    void DoEdit();
     bool DoEndEdit();    // accepts the edit in progress
+    // Stores the editors' texts when accepting (marks modified only when one
+    // differs from its cell), hides the editor and gives the focus back to the
+    // grid when an editor had it. False when no edit was open.
     bool EndEdit(bool accept = true, bool doall = false, bool remove_row = true);
 
     // [SECTION] The grid's own commands (context menu)
@@ -120,6 +133,8 @@ public:
     void InsertRow();
     void AppendRow();
     void RemoveRow();  // asks first when AskRemove is on
+    // Edit, Move up, Move down | Copy, Cut, Paste, "Paste as" (Paste as rows, Paste
+    // as cells; disabled with FixedPaste) | Insert, Append, Delete, each by its option.
     void ContextMenu(Bar& bar);
 
     // [SECTION] Options (the framework's setters)

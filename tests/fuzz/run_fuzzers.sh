@@ -4,15 +4,18 @@
 # timeout. Build first with:
 #   CC=clang CXX=clang++ cmake -S . -B BUILD_DIR -G Ninja -DLEXQUILL_FUZZ=ON && cmake --build BUILD_DIR
 set -euo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [ $# -lt 2 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS [TARGET...]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
 seconds=$2
+shift 2
+targets=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-for target in reader_steps language_texts regexp_replace; do
+[ ${#targets[@]} -gt 0 ] || targets=(reader_steps language_texts regexp_replace)
+for target in "${targets[@]}"; do
   binary="$build/tests/fuzz/fuzz_$target"
   if [ ! -x "$binary" ]; then
     echo "missing $binary (configure with -DLEXQUILL_FUZZ=ON)" >&2

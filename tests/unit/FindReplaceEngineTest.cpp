@@ -2,7 +2,9 @@
 // texts, the regular-expression set-up and the report texts.
 #include <gtest/gtest.h>
 
+#include "base/Text.h"
 #include "lexquill/FindReplaceEngine.h"
+#include "lexquill/TextFunctions.h"
 #include "ui/Prompt.h"
 
 using namespace findreplace;
@@ -96,12 +98,55 @@ TEST(FindReplaceEngine, CellRules) {
         // Bytes that are not UTF-8 are compared as they are.
         {R, C, "\xff", "x", "a\xff" "b", true, "axb"},
         {R, X, "foo", "x", "\xc3", false, ""},
+        // The two characters that lower into ASCII: U+0130 and the Kelvin sign U+212A.
+        {R, C, "fix", "_", "a F\xC4\xB0X b", true, "a _ b"},
+        {R, C, "k", "_", "\xE2\x84\xAA" "elvin k", true, "_elvin _"},
+        {A, C, "x", "!", "\xC4\xB0x", true, "\xC4\xB0x!"},
+        {R, X, "ik", "x", "\xC4\xB0\xE2\x84\xAA", true, "x"},
+        {R, X, "ok", "x", "O\xE2\x84\xAA", true, "x"},
+        {R, X, "oo", "x", "O\xC3\x96", false, ""},
+        {R, L, "ki", "x", "\xE2\x84\xAA\xC4\xB0ng", false, ""},  // the first two bytes cut the Kelvin sign
+        {R, L, "x", "y", "X\xC4\xB0", true, "y"},
+        {R, L, "ab", "x", "A\xC3\x9F", false, ""},
+        {R, L, "aß", "x", "A\xC3\x9F", true, "x"},
+        {R, C, "GRÖSSE", "x", "die größe", false, ""},
+        {P, C, "Größe", "<", "die GRÖßE und größe", true, "die <Größe und <Größe"},
     };
     for (const Case& c : cases) {
         CellRule rule(c.search, c.with, c.replace, c.method);
-        EXPECT_EQ(rule.Qualifies(c.cell), c.qualifies) << "'" << c.search << "' in '" << c.cell << "'";
+        std::string newText;
+        EXPECT_EQ(rule.Apply(c.cell, newText), c.qualifies) << "'" << c.search << "' in '" << c.cell << "'";
         if (c.qualifies) {
-            EXPECT_EQ(rule.NewText(c.cell), c.newText) << "'" << c.search << "' in '" << c.cell << "'";
+            EXPECT_EQ(newText, c.newText) << "'" << c.search << "' in '" << c.cell << "'";
+        }
+    }
+}
+
+// The cell tests take short cuts around lowering; they must agree with the
+// plain reading: lower the cell (or its first bytes) and compare with the needle.
+TEST(FindReplaceEngine, CellRulesAgreeWithLoweringEveryCell) {
+    const std::string pieces[] = {"a", "I",  "K",  "ki", "FİX", "\xE2\x84\xAA",
+                                  "\xC4\xB0", "ß", "Ö", "\xff", " ",   "x"};
+    std::vector<std::string> cells;
+    for (const std::string& a : pieces)
+        for (const std::string& b : pieces)
+            cells.push_back(a + b);
+    const std::string searches[] = {"i", "k", "fix", "ik", "Ki", "x", "ö", "aI", " ", "\xff"};
+    for (const std::string& search : searches) {
+        const std::string needle = MakeNeedle(search);
+        CellRule contains(search, "_", ReplaceMethod::Replace, SearchMethod::Contains);
+        CellRule exact(search, "_", ReplaceMethod::Replace, SearchMethod::Exact);
+        CellRule left(search, "_", ReplaceMethod::Replace, SearchMethod::BeginsWith);
+        for (const std::string& cell : cells) {
+            SCOPED_TRACE("'" + search + "' in '" + cell + "'");
+            std::string lowered = base::ToLower(cell), newText;
+            bool blank = IsBlank(cell);
+            EXPECT_EQ(contains.Apply(cell, newText), !blank && lowered.find(needle) != std::string::npos);
+            if (!blank && lowered.find(needle) != std::string::npos) {
+                EXPECT_EQ(newText, ReplaceAllNoCase(cell, search, "_"));
+            }
+            EXPECT_EQ(exact.Apply(cell, newText), !blank && lowered == needle);
+            EXPECT_EQ(left.Apply(cell, newText), !blank && base::ToLower(cell.substr(0, needle.size())) == needle);
         }
     }
 }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/Text.h"
+#include "lexquill/TextFunctions.h"
 
 namespace {
 
@@ -148,4 +153,62 @@ TEST(LanguageFile, RoundTrip) {
     Entries expected = cells;
     expected[4] = {"q'q", "r'r"};
     EXPECT_EQ(Show(ReadLanguageEntries(WriteLanguageFile("/t/de.tr", cells))), Show(expected));
+}
+
+// The reader walks the text once; the rules it keeps are the five replacements,
+// the split into lines and the comma split. Held against those on many small
+// texts made of the bytes the rules look at.
+namespace {
+
+std::string ReplacedText(std::string text) {
+    text = text.substr(0, text.find('\0'));
+    for (const auto& [what, with] : std::vector<std::pair<std::string, std::string>>{
+             {"\t", ""}, {"\r", ""}, {"\"\n\"", ""}, {",\n", ","}, {"\";", "\""}})
+        text = ReplaceAll(text, what, with);
+    return text;
+}
+
+std::string ShowLines(const std::vector<LanguageLine>& lines) {
+    std::string s;
+    for (const LanguageLine& l : lines)
+        s += "[" + l.master + "|" + (l.hasTranslation ? l.translation : "-") + "]";
+    return s;
+}
+
+std::string ReferenceLines(const std::string& text) {
+    std::vector<LanguageLine> lines;
+    for (const std::string& line : base::Split(ReplacedText(text), "\n")) {
+        if (line[0] != '"')
+            continue;
+        std::vector<std::string> fields = SplitCsv(line, ',');
+        LanguageLine l;
+        l.master = fields[0];
+        if (fields.size() > 1) {
+            l.translation = fields[1];
+            l.hasTranslation = true;
+        }
+        lines.push_back(l);
+    }
+    return ShowLines(lines);
+}
+
+}  // namespace
+
+TEST(LanguageFileReader, SameAsTheReplacementsOnRandomTexts) {
+    const char alphabet[] = {'"', '"', '"', '\n', '\n', ',', ',', ';', '\t', '\r', 'a', ' ', '~', '\0'};
+    uint32_t state = 1;
+    for (int round = 0; round < 30000; round++) {
+        std::string text;
+        state = state * 1664525u + 1013904223u;
+        int length = (int)(state >> 26);
+        for (int i = 0; i < length; i++) {
+            state = state * 1664525u + 1013904223u;
+            size_t pick = (state >> 16) % sizeof(alphabet);
+            if (alphabet[pick] == '\0' && (state >> 8) % 8)
+                pick = 10;  // NUL bytes rarely
+            text += alphabet[pick];
+        }
+        ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
+        ASSERT_EQ(ShowLines(ParseLanguageLines(text)), ReferenceLines(text)) << testing::PrintToString(text);
+    }
 }

@@ -142,6 +142,7 @@ TEST_F(TranslateTest, LoadTranslationsTakesMatchingFilesOnly) {
     chmod(unreadable.c_str(), 0);
     if (geteuid() == 0)
         unlink(unreadable.c_str());  // root reads anything; a mode-0 file proves nothing then
+    ASSERT_EQ(mkfifo(home.File("pipe.tr").c_str(), 0644), 0);  // must not block the start-up
     ASSERT_EQ(mkdir(home.File("dir.tr").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(home.File("sub").c_str(), 0755), 0);
     home.Write("sub/deep.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Tief\";\n");
