@@ -62,11 +62,12 @@ void lexquill::FindReplace(std::string search, std::string replace, std::string 
         ui::PromptOK("Enter search criteria, and try again.");
         return;
     }
+    // The texts are copied into the strings of the last backup, which saves
+    // allocating them again when the translator runs the engine repeatedly.
     const int count = grid.GetCount();
-    translationBackup.clear();
-    translationBackup.reserve(count);
+    translationBackup.resize(count);
     for (int r = 0; r < count; r++)
-        translationBackup.push_back(grid.Get(r, 1));
+        translationBackup[r].assign(grid.GetRef(r, 1));
 
     const ReplaceMethod how = ReplaceMethodOf(replaceMethod);
     const SearchMethod where = SearchMethodOf(searchMethod);

@@ -20,11 +20,17 @@ bool IsAscii(const std::string& s) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// A-Z lowered, every other byte kept: base::ToLower for ASCII text.
-void FoldAscii(const std::string& s, std::string& out) {
+// A-Z lowered, every other byte kept: base::ToLower for ASCII text. Returns
+// whether s holds a byte 0xC4 or 0xE2, the lead bytes of the two characters below.
+bool FoldAscii(const std::string& s, std::string& out) {
     out.resize(s.size());
-    for (size_t i = 0; i < s.size(); i++)
-        out[i] = LowerAscii(s[i]);
+    unsigned char leads = 0;
+    for (size_t i = 0; i < s.size(); i++) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        out[i] = static_cast<char>(b + ((unsigned char)(b - 'A') < 26 ? 32 : 0));
+        leads |= (b == 0xC4) | (b == 0xE2);
+    }
+    return leads != 0;
 }
 
 // Lowering turns exactly two characters into ASCII: U+0130 into "i" and U+212A
@@ -102,7 +108,7 @@ bool CellRule::Apply(const std::string& cell, std::string& newText) {
     if (IsBlank(cell) || !(starMatchesAll || Test(cell)))
         return false;
     if (searchMethod == SearchMethod::Contains) {
-        newText = Substitute(cell);
+        Substitute(cell, newText);
         return true;
     }
     switch (replaceMethod) {
@@ -110,10 +116,10 @@ bool CellRule::Apply(const std::string& cell, std::string& newText) {
         newText = replace;
         break;
     case ReplaceMethod::Append:
-        newText = cell + replace;
+        newText.assign(cell).append(replace);
         break;
     case ReplaceMethod::Prepend:
-        newText = replace + cell;
+        newText.assign(replace).append(cell);
         break;
     default:
         newText = cell;
@@ -128,12 +134,12 @@ bool CellRule::Test(const std::string& cell) {
     case SearchMethod::BeginsWith:
         return EqualsNeedle(cell.data(), std::min(cell.size(), needle.size()));
     case SearchMethod::Contains:
-        if (asciiSearch && !(searchHasIK && HasCharLoweringToAscii(cell))) {
-            FoldAscii(cell, lowered);
-            folded = true;
-        } else {
-            lowered = base::ToLower(cell);
+        if (asciiSearch) {
+            bool leads = FoldAscii(cell, lowered);
+            folded = !(leads && searchHasIK && HasCharLoweringToAscii(cell));
         }
+        if (!folded)
+            lowered = base::ToLower(cell);
         return lowered.find(needle) != std::string::npos;
     default:
         return false;
@@ -156,11 +162,13 @@ bool CellRule::EqualsNeedle(const char* text, size_t size) {
 }
 
 // Every occurrence of the search text, found without regard to case, replaced.
-std::string CellRule::Substitute(const std::string& cell) const {
-    if (!folded)
-        return ReplaceAllNoCase(cell, search, occurrenceText);
+void CellRule::Substitute(const std::string& cell, std::string& out) const {
+    if (!folded) {
+        out = ReplaceAllNoCase(cell, search, occurrenceText);
+        return;
+    }
     // The same occurrences as ReplaceAllNoCase finds, read off the folded cell.
-    std::string out;
+    out.clear();
     size_t copied = 0;
     for (size_t hit = lowered.find(foldedSearch); hit != std::string::npos; hit = lowered.find(foldedSearch, copied)) {
         out.append(cell, copied, hit - copied);
@@ -168,7 +176,6 @@ std::string CellRule::Substitute(const std::string& cell) const {
         copied = hit + foldedSearch.size();
     }
     out.append(cell, copied, std::string::npos);
-    return out;
 }
 
 std::string RegexPattern(const std::string& search) {

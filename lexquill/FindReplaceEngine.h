@@ -36,7 +36,7 @@ public:
 private:
     bool Test(const std::string& cell);
     bool EqualsNeedle(const char* text, size_t size);
-    std::string Substitute(const std::string& cell) const;
+    void Substitute(const std::string& cell, std::string& out) const;
 
     std::string search, replace, needle, foldedSearch, occurrenceText;
     ReplaceMethod replaceMethod;

@@ -1,6 +1,10 @@
 #include "lexquill/LanguageFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/Path.h"
 #include "base/Text.h"
@@ -29,8 +33,8 @@ std::string UnmarkSpaces(std::string text) {
 // whole text (tab -> nothing, CR -> nothing, quote LF quote -> nothing,
 // comma LF -> comma, quote semicolon -> quote), a split at line feeds that
 // drops empty lines, and the quote-aware comma split of each line that begins
-// with a double quote. Both passes below give exactly that result in one walk
-// each; the unit tests hold them against the replacements themselves.
+// with a double quote. The walk below gives exactly that result in one pass;
+// the unit tests hold it against the replacements themselves.
 
 namespace {
 
@@ -45,6 +49,60 @@ struct SpecialBytes {
 };
 const SpecialBytes special;
 
+// Finds the bytes that a rule looks at. Most bytes of a language file are
+// text, so this is where the walk spends its time: it marks the special bytes
+// of 64 bytes at a time in a bit mask and answers from the mask.
+class SpecialScanner {
+public:
+    SpecialScanner(const char* text, size_t end) : text(text), end(end) {}
+
+    // The first special byte in [p, end), or end. p never goes backwards.
+    size_t Next(size_t p) {
+        while (p < end) {
+            if (p >= blockStart + 64 || !loaded)
+                Load(p);
+            uint64_t pending = mask & (~uint64_t(0) << (p - blockStart));
+            if (pending)
+                return std::min(end, blockStart + (size_t)__builtin_ctzll(pending));
+            p = blockStart + 64;
+        }
+        return end;
+    }
+
+private:
+    void Load(size_t p) {
+        blockStart = p;
+        loaded = true;
+        mask = 0;
+        size_t n = std::min<size_t>(64, end - p);
+#ifdef __SSE2__
+        if (n == 64) {
+            for (int part = 0; part < 4; part++)
+                mask |= (uint64_t)Mask16(text + p + 16 * part) << (16 * part);
+            return;
+        }
+#endif
+        for (size_t i = 0; i < n; i++)
+            if (special[text[p + i]])
+                mask |= uint64_t(1) << i;
+    }
+#ifdef __SSE2__
+    static unsigned Mask16(const char* s) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))));
+        return (unsigned)_mm_movemask_epi8(hit);
+    }
+#endif
+
+    const char* text;
+    size_t end;
+    size_t blockStart = 0;
+    uint64_t mask = 0;
+    bool loaded = false;
+};
+
 // The text without tabs and carriage returns: where the next byte after p is.
 size_t NextKept(const std::string& text, size_t p, size_t end) {
     while (p < end && (text[p] == '\t' || text[p] == '\r'))
@@ -53,10 +111,11 @@ size_t NextKept(const std::string& text, size_t p, size_t end) {
 }
 
 // Makes the five replacements in one walk and hands the result to sink
-// (Append for a run of bytes, Put for one byte). The replacements are
-// streamed: each sees the output of the one before. A comma-LF match can only
-// drop the LF after a comma, and a quote-semicolon match only the semicolon
-// after a quote, so each needs only the byte that came before in its own input.
+// (Append for a run of bytes that no rule looks at, Put for any other byte).
+// The replacements are streamed: each sees the output of the one before. A
+// comma-LF match can only drop the LF after a comma, and a quote-semicolon
+// match only the semicolon after a quote, so each needs only the byte that
+// came before in its own input.
 template <class Sink>
 void WalkNormalized(const std::string& text, Sink& sink) {
     size_t end = text.find('\0');
@@ -64,16 +123,16 @@ void WalkNormalized(const std::string& text, Sink& sink) {
         end = text.size();
     char beforeJoin = 0;       // previous byte after the quote-LF-quote removal
     char beforeSemicolon = 0;  // previous byte after the comma-LF join
+    SpecialScanner scanner(text.data(), end);
     size_t p = 0;
     while (p < end) {
-        if (!special[text[p]]) {
-            size_t run = p + 1;
-            while (run < end && !special[text[run]])
-                run++;
+        size_t run = scanner.Next(p);
+        if (run > p) {
             sink.Append(text.data() + p, run - p);
             beforeJoin = beforeSemicolon = text[run - 1];
             p = run;
-            continue;
+            if (p == end)
+                break;
         }
         char c = text[p++];
         if (c == '\t' || c == '\r')
@@ -139,67 +198,63 @@ std::string FieldText(const std::string& line, size_t from, size_t to, bool doub
     return field;
 }
 
-// The first two fields of the used line text[from, to).
-LanguageLine SplitEntryLine(const std::string& text, size_t from, size_t to) {
-    LanguageLine line;
-    size_t start = from;
-    bool inside = false, doubled = false, afterQuote = false;
-    for (size_t i = from; i < to; i++) {
-        char c = text[i];
-        if (c == '"') {
-            inside = !inside;
-            doubled = doubled || afterQuote;
-            afterQuote = true;
-            continue;
-        }
-        afterQuote = false;
-        if (c == ',' && !inside) {
-            if (start == from) {
-                line.master = FieldText(text, start, i, doubled);
-                start = i + 1;
-                doubled = false;
-            } else {
-                to = i;  // a third field and what follows are not used
-                break;
-            }
-        }
-    }
-    if (start == from) {
-        line.master = FieldText(text, start, to, doubled);
-    } else {
-        line.translation = FieldText(text, start, to, doubled);
-        line.hasTranslation = true;
-    }
-    return line;
-}
-
-}  // namespace
-
-namespace {
-
-// Collects the normalised text one line at a time (the buffer is reused) and
-// hands every used line, one that begins with a double quote, to onLine.
+// Collects the normalised text one line at a time in a reused buffer, noting
+// where its first two fields end as the bytes come (the comma split: a comma
+// outside double quotes ends a field, every quote switches inside and
+// outside). Every used line, one that begins with a double quote, goes to onLine.
 template <class OnLine>
-struct LineSink {
-    std::string line;
-    OnLine onLine;
-    void Append(const char* s, size_t n) { line.append(s, n); }
+class LineSink {
+public:
+    explicit LineSink(OnLine onLine) : onLine(onLine) {}
+    void Append(const char* s, size_t n) {
+        line.append(s, n);
+        afterQuote = false;
+    }
     void Put(char c) {
-        if (c == '\n')
+        if (c == '\n') {
             EndLine();
-        else
-            line += c;
+            return;
+        }
+        if (c == '"') {
+            if (field < 2)
+                doubled[field] = doubled[field] || afterQuote;
+            inside = !inside;
+            afterQuote = true;
+        } else {
+            afterQuote = false;
+            if (c == ',' && !inside && field < 2)
+                fieldEnd[field++] = line.size();
+        }
+        line += c;
     }
     void EndLine() {
-        if (!line.empty() && line[0] == '"')
-            onLine(SplitEntryLine(line, 0, line.size()));
+        if (!line.empty() && line[0] == '"') {
+            LanguageLine used;
+            size_t masterEnd = field > 0 ? fieldEnd[0] : line.size();
+            used.master = FieldText(line, 0, masterEnd, doubled[0]);
+            if (field > 0) {
+                used.translation = FieldText(line, masterEnd + 1, field > 1 ? fieldEnd[1] : line.size(), doubled[1]);
+                used.hasTranslation = true;
+            }
+            onLine(std::move(used));
+        }
         line.clear();
+        field = 0;
+        inside = afterQuote = doubled[0] = doubled[1] = false;
     }
+
+private:
+    OnLine onLine;
+    std::string line;
+    int field = 0;           // fields ended so far, up to two
+    size_t fieldEnd[2] = {};  // where the first two fields end in line
+    bool doubled[2] = {};     // whether the field holds two quotes in a row
+    bool inside = false, afterQuote = false;
 };
 
 template <class OnLine>
 void WalkLines(const std::string& fileText, OnLine onLine) {
-    LineSink<OnLine> sink{std::string(), onLine};
+    LineSink<OnLine> sink(onLine);
     WalkNormalized(fileText, sink);
     sink.EndLine();
 }
@@ -276,6 +331,10 @@ void AppendLanguageEntry(std::string& out, const std::string& masterCell, const 
 
 std::string WriteLanguageFile(const std::string& path, const std::vector<LanguageEntry>& cells) {
     std::string out = LanguageHeaderLine(path) + "\n";
+    size_t size = out.size();
+    for (const LanguageEntry& e : cells)
+        size += e.master.size() + e.translation.size() + 9;
+    out.reserve(size);
     for (const LanguageEntry& e : cells)
         AppendLanguageEntry(out, e.master, e.translation);
     return out;

@@ -1,6 +1,8 @@
 // Merging a second language file into the grid: empty translations of rows
 // with the same master text are filled, entries the grid lacks are appended.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,28 +16,89 @@ namespace {
 // The grid rows by match key (the master text with its marker tildes read as
 // blanks), each key's rows chained in display order. Visiting a key's chain
 // gives exactly the rows a scan of the whole grid would find, in the same order.
+// The keys live in one buffer and the table holds row numbers, so a grid of
+// many rows costs a few large allocations rather than one per row.
 class RowsByMaster {
 public:
-    void Add(const std::string& masterCell, int row) {
-        next.push_back(-1);  // rows are added in display order: row == next.size() - 1
-        auto [it, inserted] = chains.try_emplace(UnmarkSpaces(masterCell), Chain{row, row});
-        if (!inserted) {
-            next[it->second.last] = row;
-            it->second.last = row;
-        }
+    explicit RowsByMaster(size_t expectedRows) {
+        start.reserve(expectedRows + 1);
+        start.push_back(0);
+        slots.assign(TableSize(expectedRows), -1);
     }
+
+    // Rows are added in display order, so row is the number of rows added before.
+    void Add(const std::string& masterCell, int row) {
+        size_t from = keys.size();
+        keys += masterCell;
+        if (!masterCell.empty()) {
+            if (keys[from] == '~')
+                keys[from] = ' ';
+            if (keys.back() == '~')
+                keys.back() = ' ';
+        }
+        start.push_back(keys.size());
+        next.push_back(-1);
+        std::string_view key = Key(row);
+        size_t hash = std::hash<std::string_view>()(key);
+        hashes.push_back(hash);
+        size_t slot = Find(key, hash);
+        if (slots[slot] >= 0) {
+            int head = slots[slot];
+            next[last[head]] = row;
+            last[head] = row;
+            last.push_back(-1);
+            return;
+        }
+        slots[slot] = row;
+        last.push_back(row);
+        if (++heads * 2 > slots.size())
+            Grow();
+    }
+
     int First(const std::string& master) const {
-        auto it = chains.find(master);
-        return it == chains.end() ? -1 : it->second.first;
+        return slots[Find(master, std::hash<std::string_view>()(master))];
     }
     int Next(int row) const { return next[row]; }
 
 private:
-    struct Chain {
-        int first, last;
-    };
-    std::unordered_map<std::string, Chain> chains;
-    std::vector<int> next;
+    static size_t TableSize(size_t rows) {
+        size_t size = 64;
+        while (size < rows * 2)
+            size *= 2;
+        return size;
+    }
+    std::string_view Key(int row) const { return std::string_view(keys).substr(start[row], start[row + 1] - start[row]); }
+    // The slot of key's chain, or the empty slot where it would go.
+    size_t Find(std::string_view key, size_t hash) const {
+        size_t mask = slots.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            int row = slots[slot];
+            if (row < 0 || (hashes[row] == hash && Key(row) == key))
+                return slot;
+        }
+    }
+    void Grow() {
+        std::vector<int> old;
+        old.swap(slots);
+        slots.assign(old.size() * 2, -1);
+        size_t mask = slots.size() - 1;
+        for (int row : old) {
+            if (row < 0)
+                continue;
+            size_t slot = hashes[row] & mask;
+            while (slots[slot] >= 0)
+                slot = (slot + 1) & mask;
+            slots[slot] = row;
+        }
+    }
+
+    std::string keys;            // every row's key, one after the other
+    std::vector<size_t> start;   // row r's key is keys[start[r], start[r + 1])
+    std::vector<size_t> hashes;  // of each row's key
+    std::vector<int> next;       // the next row with the same key, or -1
+    std::vector<int> last;       // for the first row of a key: the last row with it
+    std::vector<int> slots;      // open addressing: the first row of a key, or -1
+    size_t heads = 0;
 };
 
 }  // namespace
@@ -51,7 +114,7 @@ void lexquill::MergeLanguageFile() {
 
     const bool wasModified = grid.IsModified();
     bool changed = false;
-    RowsByMaster rows;
+    RowsByMaster rows(grid.GetCount());
     for (int j = 0; j < grid.GetCount(); j++)
         rows.Add(grid.Get(j, 0), j);
 

@@ -83,6 +83,12 @@ public:
     int GetCount() const { return (int)rows.size(); }
     // A cell that was never set reads "". While row r is being edited, the live editor text.
     std::string Get(int r, int c) const;
+    // Get without a copy; the reference holds until the cell or its editor changes.
+    const std::string& GetRef(int r, int c) const {
+        if (r == editRow && r >= 0 && c >= 0 && c < (int)columns.size() && columns[c].editor)
+            return columns[c].editor->GetText();
+        return Cell(r, c);
+    }
     // On an existing row: stores the value (and the editor's text while r is
     // edited), repaints, does not mark modified. Past the last row: appends the
     // missing empty rows and marks the grid modified.

@@ -43,10 +43,6 @@ struct FindReplaceBenchWindows {
         auto& w = windows[rows];
         if (!w) {
             w = std::make_unique<lexquill>();
-            if (w->grid.GetColumnCount() == 0) {
-                w->grid.AddColumn("English");
-                w->grid.AddColumn("Translation");
-            }
             entries[rows] = MakeBenchEntries(rows);
             w->grid.Clear();
             Refill(rows);

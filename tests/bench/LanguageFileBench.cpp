@@ -72,6 +72,16 @@ void PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (int64_t)ReadFileBytes(path).size());
 }
 
+// The reader's walk alone: the joined text without the per-entry strings.
+void NormalizeText(benchmark::State& state) {
+    const std::string& path = BenchFile((int)state.range(0));
+    for (auto _ : state) {
+        std::string text = NormalizeLanguageText(ReadFileBytes(path));
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)ReadFileBytes(path).size());
+}
+
 void ReadEntries(benchmark::State& state) {
     const std::string& path = BenchFile((int)state.range(0));
     for (auto _ : state) {
@@ -133,6 +143,7 @@ void MergeCommand(benchmark::State& state) {
     HeadlessEditor editor;
     for (auto _ : state) {
         state.PauseTiming();
+        editor.window.grid.ClearModify();  // so that Open asks nothing
         editor.Open(BenchFile(n));
         editor.session.backend.Answer(1);
         editor.session.backend.Choose(MergeFile(n));
@@ -145,6 +156,7 @@ void MergeCommand(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PlainRead)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NormalizeText)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadEntries)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCommand)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWrite)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -1,26 +1,16 @@
 // The find-and-replace dialog, driven through the headless backend's modal scripts.
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "base/Translate.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
 
 class FindReplaceDialogTest : public EditorTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        // The main window gives the grid its columns and binds the dialog's two buttons.
-        if (w().grid.GetColumnCount() == 0) {
-            w().grid.AddColumn("English");
-            w().grid.AddColumn("Translation");
-        }
-        if (!d().findReplaceButton.WhenAction)
-            d().findReplaceButton.WhenAction = [this] { w().FindReplaceAction(); };
-        if (!d().closeButton.WhenAction)
-            d().closeButton.WhenAction = [this] { w().CloseFindReplace(); };
-    }
     FindReplaceDialog& d() { return w().findReplaceDlg; }
     void Load(const std::vector<std::string>& translations) {
         w().grid.Clear();
@@ -239,4 +229,30 @@ TEST_F(FindReplaceDialogTest, EmptySearchIsTheEnginesToRefuse) {
     WithDialog([&] { d().findReplaceButton.Release(); });
     ASSERT_EQ(backend().messages.size(), 1u);
     EXPECT_EQ(backend().messages[0].text, "Enter search criteria, and try again.");
+}
+
+TEST_F(FindReplaceDialogTest, TranslatedTextsButNotTheCaptionsOrKeys) {
+    const std::pair<const char*, const char*> translations[] = {
+        {"Find and Replace", "Suchen und Ersetzen"}, {"Contains", "Enthält"},
+        {"Search Method", "Suchmethode"},            {"Search anywhere in cell for this", "Irgendwo in der Zelle"},
+        {"Replaced", "Ersetzt"},                     {"Accept Changes", "Übernehmen"},
+    };
+    for (const auto& t : translations)
+        base::AddTranslation(t.first, t.second);
+    Load({"foo"});
+    backend().Answer(1);
+    WithDialog([&] {
+        EXPECT_EQ(d().GetTitle(), "Suchen und Ersetzen");
+        EXPECT_EQ(d().searchMethodList.GetValue(1), "Enthält");
+        EXPECT_EQ(d().searchMethodList.GetData(), "any");
+        EXPECT_EQ(d().searchMethodLabel.GetText(), "Search Method");
+        EXPECT_EQ(d().searchLabel.GetText(), "Irgendwo in der Zelle");
+        Type(d().searchField, "foo");
+        Type(d().replaceField, "bar");
+        d().findReplaceButton.Release();
+    });
+    base::ClearTranslations();
+    ASSERT_EQ(backend().messages.size(), 1u);
+    EXPECT_EQ(backend().messages[0].text, " Ersetzt 1 occurrences of 'foo' with 'bar' \nÜbernehmen?\n");
+    EXPECT_EQ(w().grid.Get(0, 1), "bar");
 }

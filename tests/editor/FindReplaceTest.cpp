@@ -10,15 +10,6 @@ using Cells = std::vector<std::string>;
 
 class FindReplaceTest : public EditorTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        // The engine needs only the grid's two columns and the translation's editor.
-        if (w().grid.GetColumnCount() == 0) {
-            w().grid.AddColumn("English");
-            w().grid.AddColumn("Translation").Edit(w().translationEdit);
-            w().grid.Editing(true);
-        }
-    }
     // Puts the translations into a grid of their own, as if a file had been opened.
     void Load(const Cells& translations) {
         w().grid.Clear();

@@ -2,6 +2,9 @@
 // texts, the regular-expression set-up and the report texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/Text.h"
 #include "lexquill/FindReplaceEngine.h"
 #include "lexquill/TextFunctions.h"
@@ -209,4 +212,29 @@ TEST(FindReplaceEngine, EscapedTextKeepsEveryByte) {
         }
         EXPECT_EQ(joined, text);
     }
+}
+
+// The cell tests rest on this: lowering keeps every character outside ASCII
+// but U+0130 (to "i") and U+212A (to "k").
+TEST(FindReplaceEngine, OnlyTwoCharactersLowerIntoAscii) {
+    std::vector<long> found;
+    for (long cp = 0x80; cp < 0x110000; cp++) {
+        if (cp >= 0xD800 && cp < 0xE000)
+            continue;
+        std::string utf8;
+        if (cp < 0x800) {
+            utf8 = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            utf8 = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+        } else {
+            utf8 = {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)),
+                    char(0x80 | (cp & 0x3F))};
+        }
+        std::string lowered = base::ToLower(utf8);
+        if (std::any_of(lowered.begin(), lowered.end(), [](char c) { return (unsigned char)c < 0x80; }))
+            found.push_back(cp);
+    }
+    EXPECT_EQ(found, (std::vector<long>{0x130, 0x212A}));
+    EXPECT_EQ(base::ToLower("\xC4\xB0"), "i");
+    EXPECT_EQ(base::ToLower("\xE2\x84\xAA"), "k");
 }

@@ -200,12 +200,14 @@ TEST(LanguageFileReader, SameAsTheReplacementsOnRandomTexts) {
     for (int round = 0; round < 30000; round++) {
         std::string text;
         state = state * 1664525u + 1013904223u;
-        int length = (int)(state >> 26);
+        int length = (int)(state >> 25);
         for (int i = 0; i < length; i++) {
             state = state * 1664525u + 1013904223u;
             size_t pick = (state >> 16) % sizeof(alphabet);
             if (alphabet[pick] == '\0' && (state >> 8) % 8)
                 pick = 10;  // NUL bytes rarely
+            if (round % 2 && (state >> 4) % 8)
+                pick = 10;  // long runs of text in every other round
             text += alphabet[pick];
         }
         ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
