@@ -1,0 +1,138 @@
+// The X11 build's backend over FLTK 1.3.
+//
+// Does:
+//  - windows (title, icons, minimum size, resizing, close box), labels, buttons
+//    that act as they go down (mouse or space bar), edit fields mirrored both
+//    ways, drop lists, the menu strip rebuilt from its builders at every click,
+//    the entry grid painted by the shared view through fl_draw, with both
+//    scroll bars and the in-cell editors;
+//  - every key goes through ui::DispatchKey once the focused widget's own
+//    editing has passed on it; FLTK's own focus moves and Escape closing are off;
+//  - nested modal loops; the other windows take no input meanwhile;
+//  - message boxes of our own (bold runs, paragraphs), FLTK's file chooser
+//    (never the GTK one), the progress window, pop-up menus, the work area,
+//    the clipboard.
+// Does not yet:
+//  - grey the windows that a modal loop blocks (they only stop taking input);
+//  - show a separator at the very top of a menu (FLTK draws separators under items);
+//  - input methods beyond what FLTK's own text entry offers.
+#include "ui/fltk/FltkBackend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <chrono>
+
+#include "ui/TopWindow.h"
+#include "ui/fltk/Dialogs.h"
+#include "ui/fltk/MenuItems.h"
+#include "ui/fltk/Peers.h"
+
+namespace ui::fltk {
+
+FltkBackend::FltkBackend() = default;
+FltkBackend::~FltkBackend() = default;
+
+std::unique_ptr<CtrlPeer> FltkBackend::CreatePeer(Ctrl& ctrl) {
+    if (auto* window = dynamic_cast<TopWindow*>(&ctrl))
+        return std::make_unique<WindowPeer>(*window);
+    if (auto* grid = dynamic_cast<GridCtrl*>(&ctrl))
+        return NewGridPeer(*grid);
+    if (auto* bar = dynamic_cast<MenuBar*>(&ctrl))
+        return NewMenuBarPeer(*bar);
+    if (auto* field = dynamic_cast<EditField*>(&ctrl))
+        return NewEditFieldPeer(*field);
+    if (auto* button = dynamic_cast<Button*>(&ctrl))
+        return NewButtonPeer(*button);
+    if (auto* list = dynamic_cast<DropList*>(&ctrl))
+        return NewDropListPeer(*list);
+    if (auto* label = dynamic_cast<Label*>(&ctrl))
+        return NewLabelPeer(*label);
+    return NewPlainPeer(ctrl);
+}
+
+void FltkBackend::RunLoop(TopWindow& window) {
+    auto* peer = dynamic_cast<WindowPeer*>(window.GetPeer());
+    if (!peer)
+        return;
+    // The first window of the program runs alone; any later one is modal.
+    BlockOthers block(peer->GetFlWindow());
+    peer->Show(block.BlockedAny());
+    while (!window.IsLoopBroken()) {
+        if (!Fl::wait())
+            break;  // no window is shown any more: nothing could end the loop
+    }
+}
+
+void FltkBackend::PumpEvents() {
+    Fl::check();
+}
+
+int FltkBackend::MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
+    return RunMessageBox(kind, buttons, text);
+}
+
+bool FltkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title) {
+    return RunFileChooser(sel, saveAs, title);
+}
+
+std::unique_ptr<ProgressPeer> FltkBackend::CreateProgress() {
+    return NewProgressWindow();
+}
+
+void FltkBackend::PopupMenu(const MenuBuilder& builder) {
+    MenuItems items;
+    items.Build(Bar::Build(builder));
+    if (items.IsEmpty())
+        return;
+    const Fl_Menu_Item* picked = items.Items()->popup(Fl::event_x(), Fl::event_y());
+    // The menu has closed: the action may open windows of its own.
+    if (std::function<void()> action = items.ActionOf(picked))
+        action();
+}
+
+Rect FltkBackend::GetWorkArea(Point p) {
+    int x, y, w, h;
+    Fl::screen_work_area(x, y, w, h, Fl::screen_num(p.x, p.y));
+    return Rect{x, y, w, h};
+}
+
+void FltkBackend::SetClipboard(const std::string& text) {
+    lastCopied = text;
+    Fl::copy(text.data(), (int)text.size(), 1);
+}
+
+namespace {
+// Receives the clipboard's text, which FLTK delivers as an FL_PASTE event.
+class PasteReceiver : public Fl_Widget {
+public:
+    PasteReceiver() : Fl_Widget(0, 0, 1, 1) {}
+    void draw() override {}
+    int handle(int event) override {
+        if (event != FL_PASTE)
+            return 0;
+        text.assign(Fl::event_text(), Fl::event_length());
+        received = true;
+        return 1;
+    }
+    std::string text;
+    bool received = false;
+};
+}  // namespace
+
+// FLTK hands the clipboard over asynchronously when another program owns it:
+// waits for it a short while, and falls back to what this program copied last.
+std::string FltkBackend::GetClipboard() {
+    if (!Fl::first_window())
+        return lastCopied;
+    Fl_Group::current(nullptr);
+    PasteReceiver receiver;
+    Fl::paste(receiver, 1);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!receiver.received && std::chrono::steady_clock::now() < deadline)
+        Fl::wait(0.02);
+    return receiver.received ? receiver.text : lastCopied;
+}
+
+}  // namespace ui::fltk
