@@ -227,5 +227,7 @@ if scenario_start; then
     scenario_escape_keeps_window
     scenario_quit
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
+scenario_find_replace
 echo "# $checks checks, $failures failed"
 ((failures == 0))
