@@ -11,6 +11,7 @@ set -uo pipefail
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$(dirname "$binary")")
 shots=${GUI_SHOTS:-$(dirname "$(dirname "$binary")")/gui-shots/$name}
+fixtures=$(cd "$(dirname "$0")/../files" && pwd)
 title="Language Translation Editor 2.1.4"
 screen_w=1920
 screen_h=1080
@@ -41,8 +42,10 @@ wait_for() {
 xvfb_pid=
 app_pid=
 tmp=$(mktemp -d)
+placed_fixture=$(dirname "$binary")/gui-test-$$.tr
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    rm -f "$placed_fixture"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$tmp"
 }
@@ -195,9 +198,107 @@ scenario_quit() {
         local status=$?
         app_pid=
         check "File > Quit ends the program with status 0 (is $status)" test "$status" = 0
+        if grep -qiE "critical|warning|assertion|error" "$tmp/app.err"; then
+            not_ok "the program wrote no warnings:"
+            sed 's/^/# /' "$tmp/app.err" | head -20
+        else
+            ok "the program wrote no warnings"
+        fi
     else
         not_ok "File > Quit ends the program"
     fi
+}
+
+# Completion in the chooser may still be at work after typing: Return is sent
+# once the screen has stopped changing, and once more if the chooser stays.
+# The chooser starts in the program's folder, and the name is typed as it stands:
+# a chooser showing a file list opens its location field on typing, one whose
+# name field holds the folder gets the name appended to it.
+choose_name() {
+    wait_for 5 screen_settled
+    xdotool type --delay 20 "$1"
+    wait_for 5 screen_settled
+    xdotool key Return
+    wait_for 3 chooser_gone "$2" && return 0
+    wait_for 5 screen_settled
+    xdotool key Return
+}
+
+# True when the screen looks the same as at the previous call.
+screen_settled() {
+    import -window root "$tmp/settle.png"
+    local same=1
+    [ -f "$tmp/settled.png" ] && (($(pixels_changed "$tmp/settle" "$tmp/settled" "${screen_w}x$screen_h+0+0") == 0)) && same=0
+    mv "$tmp/settle.png" "$tmp/settled.png"
+    return $same
+}
+
+chooser=
+find_chooser() {
+    chooser=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$chooser" ]
+}
+chooser_gone() { ! find_chooser "$1"; }
+
+# File > Open language file (.tr) through the real file chooser: the grid then
+# shows the file's entries. The fixture is put beside the program, where the
+# chooser starts before any file is open, and removed at the end.
+scenario_open_fixture() {
+    cp "$fixtures/markers.tr" "$placed_fixture"
+    focus_main
+    click_at 18 10
+    wait_for 5 menu_shows File 18
+    # Merge txt, Save as txt, (separator), Create, Open.
+    xdotool key Down Down Down Down Return
+    if ! wait_for 10 find_chooser Open; then
+        not_ok "File > Open language file (.tr) shows a file chooser titled Open"
+        xdotool key Escape
+        return 1
+    fi
+    ok "File > Open language file (.tr) shows a file chooser titled Open"
+    xdotool windowfocus "$chooser" 2>/dev/null
+    wait_for 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser"
+    shot open-chooser
+    choose_name "$(basename "$placed_fixture")" Open
+    if ! wait_for 10 chooser_gone Open; then
+        shot open-chooser-stuck
+        not_ok "the file chooser closes after a file is chosen"
+        return 1
+    fi
+    ok "the file chooser closes after a file is chosen"
+    # The first data row (below the 26-pixel header) now holds text.
+    check "the grid shows the file's entries" wait_for 5 first_row_filled
+    shot opened
+}
+
+first_row_filled() {
+    import -window root "$tmp/now.png"
+    (($(pixels_changed start "$tmp/now" "700x20+$((win_x + 8))+$((win_y + 25 + 28))") > 0))
+}
+
+# Edit > Find and Replace opens its dialog (380 x 240) over the main window;
+# its Close button closes it.
+scenario_find_replace_dialog() {
+    focus_main
+    click_at 58 10
+    wait_for 5 menu_shows Edit 58
+    xdotool key Down Return
+    if ! wait_for 10 find_chooser "Find and Replace"; then
+        not_ok "Edit > Find and Replace opens the dialog"
+        xdotool key Escape
+        return 1
+    fi
+    ok "Edit > Find and Replace opens the dialog"
+    local main=$window
+    window=$chooser
+    read_geometry
+    check "the dialog is 380x240 (is ${win_w}x$win_h)" test "${win_w}x$win_h" = 380x240
+    shot find-replace
+    # "Close" spans x 86..206, y 210..236 of the dialog.
+    click_at 146 223
+    check "its Close button closes the dialog" wait_for 10 chooser_gone "Find and Replace"
+    window=$main
+    read_geometry
 }
 
 scenario_no_display() {
@@ -225,7 +326,10 @@ echo "# display $DISPLAY"
 if scenario_start; then
     scenario_menus
     scenario_escape_keeps_window
+    scenario_open_fixture && scenario_find_replace_dialog
     scenario_quit
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
+scenario_find_replace
 echo "# $checks checks, $failures failed"
 ((failures == 0))
