@@ -40,11 +40,13 @@ wait_for() {
 
 xvfb_pid=
 app_pid=
+fixture=
 tmp=$(mktemp -d)
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$tmp"
+    [ -n "$fixture" ] && rm -f "$fixture"
 }
 trap cleanup EXIT
 
@@ -208,6 +210,113 @@ scenario_no_display() {
     check "without a display: the error names the display" grep -qi "display" "$tmp/nodisplay.err"
 }
 
+# [SECTION] Search filter bar
+
+# Unique colours in a rectangle (WxH+X+Y, window coordinates) of a screenshot:
+# 1 for an area without text.
+colours_in() {
+    convert "$shots/$1.png" -crop "$2x$3+$((win_x + $4))+$((win_y + $5))" +repage -format %k info: 2>/dev/null || echo 0
+}
+
+# The text area of data row r (0 = first row below the header) in the master column.
+row_colours() { colours_in "$1" 200 14 12 $((25 + 26 + 26 * $2 + 6)); }
+
+# Opens a language file through File > Open language file (.tr) and the file chooser.
+open_language_file() {
+    focus_main
+    click_at 18 10
+    wait_for 5 menu_shows File 18 || return 1
+    # Entries with the machine-translation items: two of those, then Create, then Open.
+    xdotool key Down Down Down Down Return
+    wait_for 10 find_chooser || return 1
+    xdotool windowfocus --sync "$chooser" 2>/dev/null
+    if [ "$name" = gtk3 ]; then
+        xdotool key ctrl+l
+        xdotool type --delay 5 "$1"
+    else
+        # FLTK's field holds the start folder (the program's own); typing a whole
+        # path into it gets mangled by its completion, so only the name is appended.
+        xdotool key End
+        xdotool type --delay 20 "$(basename "$1")"
+    fi
+    # GTK's location entry may take the first Return for its completion pop-up.
+    xdotool key Return
+    wait_for 3 chooser_gone && return 0
+    xdotool key Return
+    wait_for 10 chooser_gone
+}
+
+scenario_filter() {
+    # In the program's folder, where the chooser starts.
+    local file=$(dirname "$binary")/gui-filter-fixture.tr
+    fixture=$file
+    {
+        printf 'LANGUAGE "filter";\n'
+        printf '"Keep this one",\n\t"erste";\n\n'
+        printf '"keep that one too",\n\t"zweite";\n\n'
+        for n in 3 4 5 6; do printf '"Other entry %s",\n\t"Eintrag %s";\n\n' "$n" "$n"; done
+    } >"$file"
+    if ! open_language_file "$file"; then
+        not_ok "filter: the fixture opens"
+        return
+    fi
+    wait_for 10 rows_shown 6 loaded || { not_ok "filter: the fixture's six rows show"; return; }
+    ok "filter: the fixture's six rows show"
+
+    # The open button sits in the bottom right corner.
+    focus_main
+    click_at $((win_w - 5 - 13)) $((win_h - 1 - 13))
+    xdotool type --delay 5 "keep"
+    xdotool key Return
+    if wait_for 10 rows_shown 2 filtered; then
+        ok "filter: \"keep\" leaves the two matching rows ($shots/filtered.png)"
+    else
+        not_ok "filter: \"keep\" leaves the two matching rows ($shots/filtered.png)"
+    fi
+
+    # The close button sits left of the 498-pixel field.
+    click_at $((win_w - 530 - 13)) $((win_h - 1 - 13))
+    if wait_for 10 rows_shown 6 closed; then
+        ok "filter: closing the bar shows every row again ($shots/closed.png)"
+    else
+        not_ok "filter: closing the bar shows every row again ($shots/closed.png)"
+    fi
+}
+
+# True when exactly the first n rows show text (rows n to 7 are blank) in a new screenshot.
+rows_shown() {
+    shot "$2"
+    local r
+    for r in $(seq 0 7); do
+        if ((r < $1)); then
+            (($(row_colours "$2" "$r") > 1)) || return 1
+        else
+            (($(row_colours "$2" "$r") == 1)) || return 1
+        fi
+    done
+}
+
+# A visible window of dialog size that is not the main window: the file
+# chooser. (FLTK's own chooser does not name its process, so no --pid here;
+# menus and tool tips are smaller.)
+chooser=
+find_chooser() {
+    local w geometry size
+    chooser=
+    for w in $(xdotool search --all --onlyvisible --name '.*' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] && continue
+        geometry=$(xdotool getwindowgeometry "$w" 2>/dev/null) || continue
+        size=$(sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' <<<"$geometry")
+        set -- $size
+        if (($# == 2 && $1 >= 350 && $2 >= 250 && $1 < screen_w)); then
+            chooser=$w
+            return 0
+        fi
+    done
+    return 1
+}
+chooser_gone() { ! find_chooser; }
+
 # [SECTION] Main
 
 if [ ! -x "$binary" ]; then
@@ -225,6 +334,7 @@ echo "# display $DISPLAY"
 if scenario_start; then
     scenario_menus
     scenario_escape_keeps_window
+    scenario_filter
     scenario_quit
 fi
 echo "# $checks checks, $failures failed"
