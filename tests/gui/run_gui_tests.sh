@@ -11,6 +11,7 @@ set -uo pipefail
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$(dirname "$binary")")
 shots=${GUI_SHOTS:-$(dirname "$(dirname "$binary")")/gui-shots/$name}
+fixtures=$(cd "$(dirname "$0")/../files" && pwd)
 title="Language Translation Editor 2.1.4"
 screen_w=1920
 screen_h=1080
@@ -40,13 +41,13 @@ wait_for() {
 
 xvfb_pid=
 app_pid=
-fixture=
 tmp=$(mktemp -d)
+placed_fixture=$(dirname "$binary")/gui-test-$$.tr
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    rm -f "$placed_fixture"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$tmp"
-    [ -n "$fixture" ] && rm -f "$fixture"
 }
 trap cleanup EXIT
 
@@ -197,9 +198,107 @@ scenario_quit() {
         local status=$?
         app_pid=
         check "File > Quit ends the program with status 0 (is $status)" test "$status" = 0
+        if grep -qiE "critical|warning|assertion|error" "$tmp/app.err"; then
+            not_ok "the program wrote no warnings:"
+            sed 's/^/# /' "$tmp/app.err" | head -20
+        else
+            ok "the program wrote no warnings"
+        fi
     else
         not_ok "File > Quit ends the program"
     fi
+}
+
+# Completion in the chooser may still be at work after typing: Return is sent
+# once the screen has stopped changing, and once more if the chooser stays.
+# The chooser starts in the program's folder, and the name is typed as it stands:
+# a chooser showing a file list opens its location field on typing, one whose
+# name field holds the folder gets the name appended to it.
+choose_name() {
+    wait_for 5 screen_settled
+    xdotool type --delay 20 "$1"
+    wait_for 5 screen_settled
+    xdotool key Return
+    wait_for 3 chooser_gone "$2" && return 0
+    wait_for 5 screen_settled
+    xdotool key Return
+}
+
+# True when the screen looks the same as at the previous call.
+screen_settled() {
+    import -window root "$tmp/settle.png"
+    local same=1
+    [ -f "$tmp/settled.png" ] && (($(pixels_changed "$tmp/settle" "$tmp/settled" "${screen_w}x$screen_h+0+0") == 0)) && same=0
+    mv "$tmp/settle.png" "$tmp/settled.png"
+    return $same
+}
+
+chooser=
+find_chooser() {
+    chooser=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$chooser" ]
+}
+chooser_gone() { ! find_chooser "$1"; }
+
+# File > Open language file (.tr) through the real file chooser: the grid then
+# shows the file's entries. The fixture is put beside the program, where the
+# chooser starts before any file is open, and removed at the end.
+scenario_open_fixture() {
+    cp "$fixtures/markers.tr" "$placed_fixture"
+    focus_main
+    click_at 18 10
+    wait_for 5 menu_shows File 18
+    # Merge txt, Save as txt, (separator), Create, Open.
+    xdotool key Down Down Down Down Return
+    if ! wait_for 10 find_chooser Open; then
+        not_ok "File > Open language file (.tr) shows a file chooser titled Open"
+        xdotool key Escape
+        return 1
+    fi
+    ok "File > Open language file (.tr) shows a file chooser titled Open"
+    xdotool windowfocus "$chooser" 2>/dev/null
+    wait_for 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser"
+    shot open-chooser
+    choose_name "$(basename "$placed_fixture")" Open
+    if ! wait_for 10 chooser_gone Open; then
+        shot open-chooser-stuck
+        not_ok "the file chooser closes after a file is chosen"
+        return 1
+    fi
+    ok "the file chooser closes after a file is chosen"
+    # The first data row (below the 26-pixel header) now holds text.
+    check "the grid shows the file's entries" wait_for 5 first_row_filled
+    shot opened
+}
+
+first_row_filled() {
+    import -window root "$tmp/now.png"
+    (($(pixels_changed start "$tmp/now" "700x20+$((win_x + 8))+$((win_y + 25 + 28))") > 0))
+}
+
+# Edit > Find and Replace opens its dialog (380 x 240) over the main window;
+# its Close button closes it.
+scenario_find_replace_dialog() {
+    focus_main
+    click_at 58 10
+    wait_for 5 menu_shows Edit 58
+    xdotool key Down Return
+    if ! wait_for 10 find_chooser "Find and Replace"; then
+        not_ok "Edit > Find and Replace opens the dialog"
+        xdotool key Escape
+        return 1
+    fi
+    ok "Edit > Find and Replace opens the dialog"
+    local main=$window
+    window=$chooser
+    read_geometry
+    check "the dialog is 380x240 (is ${win_w}x$win_h)" test "${win_w}x$win_h" = 380x240
+    shot find-replace
+    # "Close" spans x 86..206, y 210..236 of the dialog.
+    click_at 146 223
+    check "its Close button closes the dialog" wait_for 10 chooser_gone "Find and Replace"
+    window=$main
+    read_geometry
 }
 
 scenario_no_display() {
@@ -209,113 +308,6 @@ scenario_no_display() {
     check "without a display: exit status 1 (is $status)" test "$status" = 1
     check "without a display: the error names the display" grep -qi "display" "$tmp/nodisplay.err"
 }
-
-# [SECTION] Search filter bar
-
-# Unique colours in a rectangle (WxH+X+Y, window coordinates) of a screenshot:
-# 1 for an area without text.
-colours_in() {
-    convert "$shots/$1.png" -crop "$2x$3+$((win_x + $4))+$((win_y + $5))" +repage -format %k info: 2>/dev/null || echo 0
-}
-
-# The text area of data row r (0 = first row below the header) in the master column.
-row_colours() { colours_in "$1" 200 14 12 $((25 + 26 + 26 * $2 + 6)); }
-
-# Opens a language file through File > Open language file (.tr) and the file chooser.
-open_language_file() {
-    focus_main
-    click_at 18 10
-    wait_for 5 menu_shows File 18 || return 1
-    # Entries with the machine-translation items: two of those, then Create, then Open.
-    xdotool key Down Down Down Down Return
-    wait_for 10 find_chooser || return 1
-    xdotool windowfocus --sync "$chooser" 2>/dev/null
-    if [ "$name" = gtk3 ]; then
-        xdotool key ctrl+l
-        xdotool type --delay 5 "$1"
-    else
-        # FLTK's field holds the start folder (the program's own); typing a whole
-        # path into it gets mangled by its completion, so only the name is appended.
-        xdotool key End
-        xdotool type --delay 20 "$(basename "$1")"
-    fi
-    # GTK's location entry may take the first Return for its completion pop-up.
-    xdotool key Return
-    wait_for 3 chooser_gone && return 0
-    xdotool key Return
-    wait_for 10 chooser_gone
-}
-
-scenario_filter() {
-    # In the program's folder, where the chooser starts.
-    local file=$(dirname "$binary")/gui-filter-fixture.tr
-    fixture=$file
-    {
-        printf 'LANGUAGE "filter";\n'
-        printf '"Keep this one",\n\t"erste";\n\n'
-        printf '"keep that one too",\n\t"zweite";\n\n'
-        for n in 3 4 5 6; do printf '"Other entry %s",\n\t"Eintrag %s";\n\n' "$n" "$n"; done
-    } >"$file"
-    if ! open_language_file "$file"; then
-        not_ok "filter: the fixture opens"
-        return
-    fi
-    wait_for 10 rows_shown 6 loaded || { not_ok "filter: the fixture's six rows show"; return; }
-    ok "filter: the fixture's six rows show"
-
-    # The open button sits in the bottom right corner.
-    focus_main
-    click_at $((win_w - 5 - 13)) $((win_h - 1 - 13))
-    xdotool type --delay 5 "keep"
-    xdotool key Return
-    if wait_for 10 rows_shown 2 filtered; then
-        ok "filter: \"keep\" leaves the two matching rows ($shots/filtered.png)"
-    else
-        not_ok "filter: \"keep\" leaves the two matching rows ($shots/filtered.png)"
-    fi
-
-    # The close button sits left of the 498-pixel field.
-    click_at $((win_w - 530 - 13)) $((win_h - 1 - 13))
-    if wait_for 10 rows_shown 6 closed; then
-        ok "filter: closing the bar shows every row again ($shots/closed.png)"
-    else
-        not_ok "filter: closing the bar shows every row again ($shots/closed.png)"
-    fi
-}
-
-# True when exactly the first n rows show text (rows n to 7 are blank) in a new screenshot.
-rows_shown() {
-    shot "$2"
-    local r
-    for r in $(seq 0 7); do
-        if ((r < $1)); then
-            (($(row_colours "$2" "$r") > 1)) || return 1
-        else
-            (($(row_colours "$2" "$r") == 1)) || return 1
-        fi
-    done
-}
-
-# A visible window of dialog size that is not the main window: the file
-# chooser. (FLTK's own chooser does not name its process, so no --pid here;
-# menus and tool tips are smaller.)
-chooser=
-find_chooser() {
-    local w geometry size
-    chooser=
-    for w in $(xdotool search --all --onlyvisible --name '.*' 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] && continue
-        geometry=$(xdotool getwindowgeometry "$w" 2>/dev/null) || continue
-        size=$(sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' <<<"$geometry")
-        set -- $size
-        if (($# == 2 && $1 >= 350 && $2 >= 250 && $1 < screen_w)); then
-            chooser=$w
-            return 0
-        fi
-    done
-    return 1
-}
-chooser_gone() { ! find_chooser; }
 
 # [SECTION] Main
 
@@ -334,8 +326,12 @@ echo "# display $DISPLAY"
 if scenario_start; then
     scenario_menus
     scenario_escape_keeps_window
-    scenario_filter
+    scenario_open_fixture && scenario_find_replace_dialog
     scenario_quit
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
+scenario_find_replace
+source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
+scenario_filter
 echo "# $checks checks, $failures failed"
 ((failures == 0))
