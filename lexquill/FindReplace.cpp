@@ -1,7 +1,5 @@
 // The find-and-replace engine: one run over the translation column, with its
 // backup, its report and the translator's accept or refuse.
-#include <algorithm>
-
 #include "base/RegExp.h"
 #include "base/Text.h"
 #include "lexquill/FindReplaceEngine.h"
@@ -42,13 +40,18 @@ RunResult RunRegex(ui::GridCtrl& grid, const std::vector<std::string>& cells, co
         result.patternError = regex.GetError();
         return result;
     }
+    // Replace runs the one search that decides whether the cell matches, so a
+    // cell is searched once; it gives -1 exactly where Match would be false.
+    std::string cell;
     for (int r = 0; r < (int)cells.size(); r++) {
-        if (IsBlank(cells[r]) || !regex.Match(cells[r]))
+        if (IsBlank(cells[r]))
             continue;
-        std::string cell = cells[r];
+        cell.assign(cells[r]);
         int groups = regex.Replace(cell, replace);
+        if (groups < 0)
+            continue;
         grid.Set(r, 1, cell);
-        result.changes += std::max(groups, 0);
+        result.changes += groups;
     }
     return result;
 }

@@ -331,6 +331,10 @@ void AppendLanguageEntry(std::string& out, const std::string& masterCell, const 
 
 std::string WriteLanguageFile(const std::string& path, const std::vector<LanguageEntry>& cells) {
     std::string out = LanguageHeaderLine(path) + "\n";
+    size_t size = out.size();
+    for (const LanguageEntry& e : cells)
+        size += e.master.size() + e.translation.size() + 9;
+    out.reserve(size);
     for (const LanguageEntry& e : cells)
         AppendLanguageEntry(out, e.master, e.translation);
     return out;

@@ -293,3 +293,14 @@ TEST_F(FindReplaceTest, BadBytesAndHugeCells) {
     Run("f", "g", "replace", "regex");
     EXPECT_EQ(Translations(), (Cells{"\xff\xfe foo", "caf\xc3", huge + "goo", "goo\xc3\xa9"}));
 }
+
+// The whole road: open a file, replace, accept, save under a new name.
+TEST_F(FindReplaceTest, ReplaceAndSave) {
+    lexquill::SetWritePause(0);
+    Open(FixturePath("find-replace.tr"));
+    ASSERT_TRUE(w().fileLoaded);
+    Run("foo", "bar", "replace", "any");
+    backend().Choose(dir.File("find-replace-saved.tr"));
+    ASSERT_TRUE(w().SaveLanguageFile());
+    EXPECT_EQ(ReadBytes(dir.File("find-replace-saved.tr")), ReadBytes(FixturePath("find-replace-saved.tr")));
+}

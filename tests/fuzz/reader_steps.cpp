@@ -1,11 +1,13 @@
-// The steps of the language-file reader on arbitrary bytes: the normalising
-// replacements, the split into lines and the quote-aware field splitter, and the
+// The readers of text files on arbitrary bytes: the steps of the language-file
+// reader (the normalising replacements, the split into lines and the quote-aware
+// field splitter), the start-up loader's parser of language files, and the
 // case-insensitive replace of find and replace with parts of the input.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "base/Text.h"
+#include "base/Translate.h"
 #include "lexquill/TextFunctions.h"
 
 namespace {
@@ -19,6 +21,14 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
+
+    base::LanguageTexts parsed;
+    if (base::ParseLanguageTexts(input, parsed)) {
+        // Whatever parses is stored as translations without trouble.
+        for (const auto& entry : parsed.texts)
+            base::AddTranslation(entry.first, entry.second);
+        base::ClearTranslations();
+    }
 
     std::string text = ReplaceAll(input, "\t", "");
     text = ReplaceAll(text, "\r", "");

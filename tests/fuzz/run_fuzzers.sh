@@ -14,7 +14,7 @@ shift 2
 targets=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-[ ${#targets[@]} -gt 0 ] || targets=(reader_steps language_texts regexp_replace)
+[ ${#targets[@]} -gt 0 ] || targets=(reader_steps regexp_replace machine_list filter_terms find_replace save_open)
 for target in "${targets[@]}"; do
   binary="$build/tests/fuzz/fuzz_$target"
   if [ ! -x "$binary" ]; then

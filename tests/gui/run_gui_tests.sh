@@ -1,0 +1,335 @@
+#!/usr/bin/env bash
+# GUI tests of one real program (either build) under a private Xvfb:
+#   tests/gui/run_gui_tests.sh path/to/mylexquillplus
+# Drives the program with xdotool only and checks what X shows (window
+# geometry, pixels of screenshots), so it runs against both toolkits.
+# Screenshots go to $GUI_SHOTS, else to <build>/gui-shots/<program folder>/.
+# Prints "ok - ..." or "not ok - ..." per check; exits non-zero on any failure.
+# Waits poll every 50 ms up to a deadline; there are no fixed sleeps.
+set -uo pipefail
+
+binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+name=$(basename "$(dirname "$binary")")
+shots=${GUI_SHOTS:-$(dirname "$(dirname "$binary")")/gui-shots/$name}
+fixtures=$(cd "$(dirname "$0")/../files" && pwd)
+title="Language Translation Editor 2.1.4"
+screen_w=1920
+screen_h=1080
+failures=0
+checks=0
+
+# [SECTION] Reporting and waiting
+
+ok() { checks=$((checks + 1)); echo "ok - $*"; }
+not_ok() { checks=$((checks + 1)); failures=$((failures + 1)); echo "not ok - $*"; }
+check() {  # check "description" command...
+    local what=$1; shift
+    if "$@"; then ok "$what"; else not_ok "$what"; fi
+}
+
+# Runs a command every 50 ms until it succeeds or the deadline (seconds) passes.
+wait_for() {
+    local deadline=$1; shift
+    local end=$(($(date +%s%N) + deadline * 1000000000))
+    until "$@"; do
+        (($(date +%s%N) >= end)) && return 1
+        sleep 0.05
+    done
+}
+
+# [SECTION] The display and the program
+
+xvfb_pid=
+app_pid=
+tmp=$(mktemp -d)
+placed_fixture=$(dirname "$binary")/gui-test-$$.tr
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    rm -f "$placed_fixture"
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+start_xvfb() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        if wait_for 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    done
+    return 1
+}
+
+# A private home and settings, so that GTK writes nothing into the real ones.
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share
+export XDG_CACHE_HOME=$tmp/home/.cache XDG_RUNTIME_DIR=$tmp/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+window=
+find_window() {
+    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+
+start_app() {
+    "$binary" >"$tmp/app.out" 2>"$tmp/app.err" &
+    app_pid=$!
+}
+
+app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Window geometry: sets win_x, win_y, win_w, win_h.
+read_geometry() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window") || return 1
+    win_x=$(sed -n 's/.*Position: \([0-9-]*\),.*/\1/p' <<<"$geometry")
+    win_y=$(sed -n 's/.*Position: [0-9-]*,\([0-9-]*\).*/\1/p' <<<"$geometry")
+    win_w=$(sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p' <<<"$geometry")
+    win_h=$(sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p' <<<"$geometry")
+}
+
+shot() { import -window root "$shots/$1.png"; }
+
+# Number of pixels that differ between the same rectangle (WxH+X+Y) of two
+# screenshots (names in the shots folder, or paths without .png).
+shot_file() { [[ $1 == /* ]] && echo "$1.png" || echo "$shots/$1.png"; }
+pixels_changed() {
+    convert "$(shot_file "$1")" -crop "$3" +repage "$tmp/a.png" &&
+        convert "$(shot_file "$2")" -crop "$3" +repage "$tmp/b.png" || { echo 999999; return; }
+    local count
+    count=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 | cut -d' ' -f1)
+    [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo 999999
+}
+
+# Clicks at (x, y) in the main window.
+click_at() { xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1; }
+
+# Gives the main window the keyboard focus (there is no window manager to do it).
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+focus_main() {
+    has_focus && return 0
+    xdotool windowfocus "$window" 2>/dev/null
+    wait_for 5 has_focus
+}
+
+# [SECTION] Scenarios
+
+scenario_start() {
+    local started=$(date +%s%N)
+    start_app
+    if ! wait_for 20 find_window "$title"; then
+        not_ok "the main window \"$title\" appears"
+        sed 's/^/# /' "$tmp/app.err"
+        return 1
+    fi
+    echo "# start-up to mapped window: $((($(date +%s%N) - started) / 1000000)) ms"
+    ok "the main window \"$title\" appears"
+    # The window takes the work area less 200 pixels each side and 40 above, 160 below.
+    read_geometry
+    check "window at 200,40 (is $win_x,$win_y)" test "$win_x,$win_y" = "200,40"
+    check "window size $((screen_w - 400))x$((screen_h - 200)) (is ${win_w}x$win_h)" \
+        test "${win_w}x$win_h" = "$((screen_w - 400))x$((screen_h - 200))"
+    wait_for 5 xdotool search --all --onlyvisible --pid "$app_pid" --name "^$title\$" >/dev/null
+    shot start
+    ok "screenshot of the start screen ($shots/start.png)"
+}
+
+# Opens each sub-menu of the strip (216 pixels wide, top left) and checks that
+# something appeared below the strip; Escape closes it again.
+scenario_menus() {
+    local entry x changed
+    for entry in File:18 Edit:58 Options:110; do
+        x=${entry#*:}
+        entry=${entry%%:*}
+        focus_main
+        click_at "$x" 10
+        # The open menu changes the pixels under its title.
+        wait_for 5 menu_shows "$entry" "$x"
+        shot "menu-$entry"
+        changed=$(pixels_changed start "menu-$entry" "60x40+$((win_x + x - 10))+$((win_y + 24))")
+        if [ "$entry" = Edit ] || ((changed > 0)); then
+            # The Edit menu is empty before a file is loaded in a build without Advanced.
+            ok "menu $entry opens ($shots/menu-$entry.png)"
+        else
+            not_ok "menu $entry opens: nothing appeared below the strip"
+        fi
+        xdotool key Escape
+        wait_for 5 menu_gone "$entry"
+    done
+}
+
+menu_shows() {
+    shot "menu-$1"
+    (($(pixels_changed start "menu-$1" "60x40+$((win_x + $2 - 10))+$((win_y + 24))") > 0))
+}
+
+menu_gone() {
+    import -window root "$tmp/now.png"
+    (($(pixels_changed start "$tmp/now" "${win_w}x$((win_h / 2))+$win_x+$((win_y + 22))") == 0))
+}
+
+scenario_escape_keeps_window() {
+    focus_main
+    xdotool key Escape
+    # A menu opening afterwards shows that the program has handled the Escape.
+    click_at 18 10
+    wait_for 5 menu_shows File 18
+    xdotool key Escape
+    wait_for 5 menu_gone File
+    check "Escape does not close the main window" find_window "$title"
+}
+
+# File > Quit through the keyboard: the File menu opens by mouse, Up wraps to
+# its last item, Quit. Nothing is modified, so nothing is asked.
+scenario_quit() {
+    focus_main
+    click_at 18 10
+    wait_for 5 menu_shows File 18
+    xdotool key Up Return
+    if wait_for 10 app_exited; then
+        wait "$app_pid"
+        local status=$?
+        app_pid=
+        check "File > Quit ends the program with status 0 (is $status)" test "$status" = 0
+        if grep -qiE "critical|warning|assertion|error" "$tmp/app.err"; then
+            not_ok "the program wrote no warnings:"
+            sed 's/^/# /' "$tmp/app.err" | head -20
+        else
+            ok "the program wrote no warnings"
+        fi
+    else
+        not_ok "File > Quit ends the program"
+    fi
+}
+
+# Completion in the chooser may still be at work after typing: Return is sent
+# once the screen has stopped changing, and once more if the chooser stays.
+# The chooser starts in the program's folder, and the name is typed as it stands:
+# a chooser showing a file list opens its location field on typing, one whose
+# name field holds the folder gets the name appended to it.
+choose_name() {
+    wait_for 5 screen_settled
+    xdotool type --delay 20 "$1"
+    wait_for 5 screen_settled
+    xdotool key Return
+    wait_for 3 chooser_gone "$2" && return 0
+    wait_for 5 screen_settled
+    xdotool key Return
+}
+
+# True when the screen looks the same as at the previous call.
+screen_settled() {
+    import -window root "$tmp/settle.png"
+    local same=1
+    [ -f "$tmp/settled.png" ] && (($(pixels_changed "$tmp/settle" "$tmp/settled" "${screen_w}x$screen_h+0+0") == 0)) && same=0
+    mv "$tmp/settle.png" "$tmp/settled.png"
+    return $same
+}
+
+chooser=
+find_chooser() {
+    chooser=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$chooser" ]
+}
+chooser_gone() { ! find_chooser "$1"; }
+
+# File > Open language file (.tr) through the real file chooser: the grid then
+# shows the file's entries. The fixture is put beside the program, where the
+# chooser starts before any file is open, and removed at the end.
+scenario_open_fixture() {
+    cp "$fixtures/markers.tr" "$placed_fixture"
+    focus_main
+    click_at 18 10
+    wait_for 5 menu_shows File 18
+    # Merge txt, Save as txt, (separator), Create, Open.
+    xdotool key Down Down Down Down Return
+    if ! wait_for 10 find_chooser Open; then
+        not_ok "File > Open language file (.tr) shows a file chooser titled Open"
+        xdotool key Escape
+        return 1
+    fi
+    ok "File > Open language file (.tr) shows a file chooser titled Open"
+    xdotool windowfocus "$chooser" 2>/dev/null
+    wait_for 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser"
+    shot open-chooser
+    choose_name "$(basename "$placed_fixture")" Open
+    if ! wait_for 10 chooser_gone Open; then
+        shot open-chooser-stuck
+        not_ok "the file chooser closes after a file is chosen"
+        return 1
+    fi
+    ok "the file chooser closes after a file is chosen"
+    # The first data row (below the 26-pixel header) now holds text.
+    check "the grid shows the file's entries" wait_for 5 first_row_filled
+    shot opened
+}
+
+first_row_filled() {
+    import -window root "$tmp/now.png"
+    (($(pixels_changed start "$tmp/now" "700x20+$((win_x + 8))+$((win_y + 25 + 28))") > 0))
+}
+
+# Edit > Find and Replace opens its dialog (380 x 240) over the main window;
+# its Close button closes it.
+scenario_find_replace_dialog() {
+    focus_main
+    click_at 58 10
+    wait_for 5 menu_shows Edit 58
+    xdotool key Down Return
+    if ! wait_for 10 find_chooser "Find and Replace"; then
+        not_ok "Edit > Find and Replace opens the dialog"
+        xdotool key Escape
+        return 1
+    fi
+    ok "Edit > Find and Replace opens the dialog"
+    local main=$window
+    window=$chooser
+    read_geometry
+    check "the dialog is 380x240 (is ${win_w}x$win_h)" test "${win_w}x$win_h" = 380x240
+    shot find-replace
+    # "Close" spans x 86..206, y 210..236 of the dialog.
+    click_at 146 223
+    check "its Close button closes the dialog" wait_for 10 chooser_gone "Find and Replace"
+    window=$main
+    read_geometry
+}
+
+scenario_no_display() {
+    local status
+    DISPLAY=:999 "$binary" >"$tmp/nodisplay.out" 2>"$tmp/nodisplay.err"
+    status=$?
+    check "without a display: exit status 1 (is $status)" test "$status" = 1
+    check "without a display: the error names the display" grep -qi "display" "$tmp/nodisplay.err"
+}
+
+# [SECTION] Main
+
+if [ ! -x "$binary" ]; then
+    echo "not ok - $binary is not an executable program"
+    exit 1
+fi
+mkdir -p "$shots"
+echo "# $binary; screenshots in $shots"
+scenario_no_display
+if ! start_xvfb; then
+    echo "not ok - Xvfb starts"
+    exit 1
+fi
+echo "# display $DISPLAY"
+if scenario_start; then
+    scenario_menus
+    scenario_escape_keeps_window
+    scenario_open_fixture && scenario_find_replace_dialog
+    scenario_quit
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
+scenario_find_replace
+echo "# $checks checks, $failures failed"
+((failures == 0))

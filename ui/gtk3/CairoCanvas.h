@@ -1,0 +1,34 @@
+// The grid's canvas over cairo and Pango, with the font of the widget painted on.
+#pragma once
+#include <gtk/gtk.h>
+
+#include "ui/Canvas.h"
+
+namespace ui::gtk3 {
+
+class CairoCanvas : public Canvas {
+public:
+    CairoCanvas(cairo_t* cr, GtkWidget* widget);
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    void FillRect(const Rect& r, Color c) override;
+    void DrawLine(int x1, int y1, int x2, int y2, Color c) override;
+    void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip, bool bold = false) override;
+    int GetTextWidth(const std::string& text, bool bold = false) override;
+    int GetFontHeight() override;
+    void DrawImage(int x, int y, const Image& image) override;
+    void DrawFocusRect(const Rect& r) override;
+
+private:
+    PangoLayout* Layout(const std::string& text, bool bold, size_t maxChars);
+    void SetColor(Color c);
+
+    cairo_t* cr;
+    PangoLayout* normal;
+    PangoLayout* bold;
+    int fontHeight = -1;
+};
+
+}  // namespace ui::gtk3

@@ -1,0 +1,223 @@
+// Modal GTK dialogs: message boxes, the file chooser, and the progress window.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "ui/FileSel.h"
+#include "ui/Progress.h"
+#include "ui/gtk3/GtkBackend.h"
+#include "ui/gtk3/GtkText.h"
+
+namespace ui::gtk3 {
+
+namespace {
+
+const char* IconName(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Exclamation:
+        return "dialog-warning";
+    case MessageKind::Question:
+        return "dialog-question";
+    default:
+        return "dialog-information";
+    }
+}
+
+GtkWidget* NewDialog(const char* title) {
+    GtkWidget* dialog = gtk_dialog_new();
+    gtk_window_set_title(GTK_WINDOW(dialog), title);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    if (GtkWindow* owner = Backend().OwnerWindow()) {
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
+        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    } else {
+        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    }
+    return dialog;
+}
+
+GtkWidget* MessageContent(MessageKind kind, const std::vector<Paragraph>& text) {
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    gtk_container_set_border_width(GTK_CONTAINER(row), 12);
+    GtkWidget* icon = gtk_image_new_from_icon_name(IconName(kind), GTK_ICON_SIZE_DIALOG);
+    gtk_widget_set_valign(icon, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+    for (const Paragraph& paragraph : text) {
+        GtkWidget* label = gtk_label_new(nullptr);
+        gtk_label_set_markup(GTK_LABEL(label), ParagraphMarkup(paragraph).c_str());
+        gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
+        gtk_label_set_selectable(GTK_LABEL(label), FALSE);
+        gtk_box_pack_start(GTK_BOX(column), label, FALSE, FALSE, 0);
+    }
+    gtk_box_pack_start(GTK_BOX(row), column, TRUE, TRUE, 0);
+    return row;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void AddFilters(GtkFileChooser* chooser, const FileSel& sel) {
+    for (const FileSel::FileType& type : sel.GetTypes()) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, ValidUtf8(type.name).c_str());
+        for (const std::string& pattern : MaskPatterns(type.mask))
+            gtk_file_filter_add_pattern(filter, pattern.c_str());
+        gtk_file_chooser_add_filter(chooser, filter);
+    }
+}
+
+void Preset(GtkFileChooser* chooser, const FileSel& sel, bool saveAs) {
+    const std::string& dir = sel.GetActiveDir();
+    if (!dir.empty() && IsFolder(dir))
+        gtk_file_chooser_set_current_folder(chooser, dir.c_str());
+    const std::string& name = sel.GetPresetName();
+    if (name.empty())
+        return;
+    bool absolute = name[0] == '/';
+    if (absolute && FileExists(name))
+        gtk_file_chooser_set_filename(chooser, name.c_str());
+    else if (saveAs)
+        gtk_file_chooser_set_current_name(chooser, ValidUtf8(name.substr(name.rfind('/') + 1)).c_str());
+}
+
+bool AskOverwrite(GtkWidget* parent, const std::string& path) {
+    GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                                            GTK_BUTTONS_YES_NO, "A file named \"%s\" already exists. Replace it?",
+                                            ValidUtf8(path.substr(path.rfind('/') + 1)).c_str());
+    int response = gtk_dialog_run(GTK_DIALOG(ask));
+    gtk_widget_destroy(ask);
+    return response == GTK_RESPONSE_YES;
+}
+
+// [SECTION] Progress window
+
+class GtkProgress : public ProgressPeer {
+public:
+    ~GtkProgress() override { Close(); }
+    void Open(const std::string& title, const std::string& text) override {
+        if (window)
+            return;
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_title(GTK_WINDOW(window), ValidUtf8(title).c_str());
+        gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+        gtk_window_set_deletable(GTK_WINDOW(window), FALSE);
+        if (GtkWindow* owner = Backend().OwnerWindow()) {
+            gtk_window_set_transient_for(GTK_WINDOW(window), owner);
+            gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
+        }
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+        gtk_container_set_border_width(GTK_CONTAINER(box), 12);
+        label = gtk_label_new(ValidUtf8(text).c_str());
+        gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+        bar = gtk_progress_bar_new();
+        gtk_widget_set_size_request(bar, 300, -1);
+        gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+        gtk_container_add(GTK_CONTAINER(window), box);
+        disabled = Backend().DisableWindows(window);
+        gtk_widget_show_all(window);
+        PumpEvents();
+    }
+    void Update(const std::string& text, int pos, int total) override {
+        if (!window)
+            return;
+        std::string valid = ValidUtf8(text);
+        if (valid != gtk_label_get_text(GTK_LABEL(label)))
+            gtk_label_set_text(GTK_LABEL(label), valid.c_str());
+        if (total > 0)
+            gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar), std::min(1.0, std::max(0.0, double(pos) / total)));
+        else
+            gtk_progress_bar_pulse(GTK_PROGRESS_BAR(bar));
+    }
+    void Close() override {
+        if (!window)
+            return;
+        gtk_widget_destroy(window);
+        window = label = bar = nullptr;
+        GtkBackend::EnableWindows(disabled);
+        disabled.clear();
+    }
+    void PumpEvents() override { Backend().PumpEvents(); }
+
+private:
+    GtkWidget* window = nullptr;
+    GtkWidget* label = nullptr;
+    GtkWidget* bar = nullptr;
+    std::vector<GtkWidget*> disabled;
+};
+
+}  // namespace
+
+int GtkBackend::MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
+    GtkWidget* dialog = NewDialog(g_get_application_name() ? g_get_application_name() : "");
+    gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), MessageContent(kind, text));
+    if (buttons == MessageButtons::Ok) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", 1);
+    } else {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), "Yes", 1);
+        gtk_dialog_add_button(GTK_DIALOG(dialog), "No", 0);
+        if (buttons == MessageButtons::YesNoCancel)
+            gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", -1);
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), 1);
+    gtk_widget_show_all(dialog);
+    int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    PumpEvents();
+    if (response == 1 || response == 0 || response == -1)
+        return response;
+    return buttons == MessageButtons::YesNo ? 0 : -1;  // closed without a button
+}
+
+bool GtkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title) {
+    std::string shownTitle = title.empty() ? (saveAs ? "Save as" : "Open") : ValidUtf8(title);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        shownTitle.c_str(), OwnerWindow(), saveAs ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        "Cancel", GTK_RESPONSE_CANCEL, saveAs ? "Save" : "Open", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, saveAs);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    AddFilters(chooser, sel);
+    Preset(chooser, sel, saveAs);
+    std::string chosen;
+    while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        gchar* name = gtk_file_chooser_get_filename(chooser);
+        if (!name)
+            continue;
+        std::string path = name;
+        g_free(name);
+        if (!saveAs) {
+            chosen = path;
+            break;
+        }
+        // GTK asked about the typed name; the stored name may have the default extension added.
+        std::string stored = sel.WithDefaultExt(path);
+        if (stored == path || !FileExists(stored) || AskOverwrite(dialog, stored)) {
+            chosen = stored;
+            break;
+        }
+    }
+    gtk_widget_destroy(dialog);
+    PumpEvents();
+    if (chosen.empty())
+        return false;
+    sel.SetResult({chosen});
+    return true;
+}
+
+std::unique_ptr<ProgressPeer> GtkBackend::CreateProgress() { return std::make_unique<GtkProgress>(); }
+
+}  // namespace ui::gtk3
