@@ -3,7 +3,8 @@
 // Does:
 //  - windows (title, icons, minimum size, resizing, close box), labels, buttons
 //    that act as they go down (mouse or space bar), edit fields mirrored both
-//    ways, drop lists, the menu strip rebuilt from its builders at every click,
+//    ways, drop lists, the menu strip rebuilt from its builders at every click
+//    (each sub-menu a drop-down of its own: Up reaches its last item),
 //    the entry grid painted by the shared view through fl_draw, with both
 //    scroll bars and the in-cell editors;
 //  - every key goes through ui::DispatchKey once the focused widget's own
@@ -15,6 +16,8 @@
 // Does not yet:
 //  - grey the windows that a modal loop blocks (they only stop taking input);
 //  - show a separator at the very top of a menu (FLTK draws separators under items);
+//  - move between the strip's titles with Left and Right while a sub-menu is open;
+//  - place dialogs over their owner (they open at the position their model gives);
 //  - input methods beyond what FLTK's own text entry offers.
 #include "ui/fltk/FltkBackend.h"
 
