@@ -427,5 +427,9 @@ if scenario_start; then
     scenario_open_fixture && scenario_find_replace_dialog && scenario_master_column
     scenario_quit
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
+scenario_find_replace
+source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
+scenario_filter
 echo "# $checks checks, $failures failed"
 ((failures == 0))
