@@ -73,9 +73,12 @@ TEST_F(TranslatorsDayTest, SavedFileHoldsTheDaysWork) {
     EXPECT_EQ(ReadBytes(dir.File("list.txt")), ReadBytes(FixturePath("day/list.txt")));
 
     size_t messagesBefore = backend().messages.size();
-    backend().Choose(Place("translated.txt"));
+    Place("translated.txt");
+    backend().Choose("translated.txt");
     w().MergeMachineList();
     EXPECT_EQ(backend().messages.size(), messagesBefore);  // the line count fits: no message
+    // The shared selector starts where the list was saved.
+    EXPECT_EQ(backend().fileSelections.back().activeDir, dir.Path());
 
     backend().Choose(dir.File("DE-DE.UTF-8.tr"));
     w().SaveLanguageFile();
