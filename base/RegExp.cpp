@@ -42,6 +42,7 @@ struct RegExp::Impl {
     int options = 0;
     std::string pattern;
     bool compiled = false;
+    bool runaway = false;
     int errorCode = 0;
     size_t errorOffset = 0;
     pcre2_code* code = nullptr;
@@ -58,6 +59,7 @@ struct RegExp::Impl {
         code = nullptr;
         matchContext = nullptr;
         compiled = false;
+        runaway = false;
         errorCode = 0;
     }
 
@@ -83,10 +85,12 @@ struct RegExp::Impl {
 
     // Runs the pattern on s; the match data then holds the first match.
     bool Run(const std::string& s) {
-        if (!Compile())
+        if (!Compile() || runaway)
             return false;
         // In UTF mode PCRE2 checks the subject and reports invalid UTF-8 as an error.
         int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), 0, 0, matchData, matchContext);
+        if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT)
+            runaway = true;
         return rc >= 0;
     }
 };
@@ -117,6 +121,8 @@ std::string RegExp::GetError() {
 }
 
 bool RegExp::Match(const std::string& s) { return impl->Run(s); }
+
+bool RegExp::IsRunaway() const { return impl->runaway; }
 
 int RegExp::Replace(std::string& s, const std::string& r) {
     if (!impl->Run(s))

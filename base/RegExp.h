@@ -26,6 +26,12 @@ public:
     // limit stops a runaway pattern.
     bool Match(const std::string& s);
 
+    // True once a match of this pattern was stopped by the match limit. From then
+    // on every Match and Replace gives up at once: a pattern that backtracks
+    // catastrophically on one text would cost as much on each of the next
+    // hundred thousand.
+    bool IsRunaway() const;
+
     // Replaces the capture groups of the first match in s by the pieces of r:
     // the texts between each '(' and the next ')'. Group i gets piece i; a group
     // without a piece is deleted; a group that matched empty text stays.

@@ -1,7 +1,5 @@
 // The find-and-replace engine: one run over the translation column, with its
 // backup, its report and the translator's accept or refuse.
-#include <algorithm>
-
 #include "base/RegExp.h"
 #include "base/Text.h"
 #include "lexquill/FindReplaceEngine.h"
@@ -14,7 +12,7 @@ namespace {
 
 struct RunResult {
     int changes = 0;
-    std::string patternError;  // set when the regular expression does not compile
+    std::string note;  // why a regular expression found nothing: it does not compile, or it ran away
 };
 
 // Exact, contains and begins with: every qualifying cell is rewritten and counts once.
@@ -31,24 +29,37 @@ RunResult RunPlain(ui::GridCtrl& grid, const std::vector<std::string>& cells, Ce
 }
 
 // The regular-expression method: the first match of each cell has its groups
-// replaced by the pieces of replace; n sums the groups replaced. A runaway
-// pattern is stopped by the match limit and counts as no match.
+// replaced by the pieces of replace; n sums the groups replaced. A pattern that
+// runs away on a cell (the match limit stops it) ends the run with nothing changed.
 RunResult RunRegex(ui::GridCtrl& grid, const std::vector<std::string>& cells, const std::string& search,
                    const std::string& replace) {
     RunResult result;
     base::RegExp regex(base::RegExp::UTF8);
     regex.SetPattern(RegexPattern(search));
     if (!regex.Compile()) {
-        result.patternError = regex.GetError();
+        result.note = "Invalid regular expression: " + regex.GetError();
         return result;
     }
+    // Replace runs the one search that decides whether the cell matches, so a
+    // cell is searched once; it gives -1 exactly where Match would be false.
+    std::string cell;
     for (int r = 0; r < (int)cells.size(); r++) {
-        if (IsBlank(cells[r]) || !regex.Match(cells[r]))
+        if (IsBlank(cells[r]))
             continue;
-        std::string cell = cells[r];
+        cell.assign(cells[r]);
         int groups = regex.Replace(cell, replace);
+        if (regex.IsRunaway()) {
+            // Nothing of a run that cannot finish is kept.
+            for (int done = 0; done < r; done++)
+                grid.Set(done, 1, cells[done]);
+            result.changes = 0;
+            result.note = "The regular expression needs too much backtracking; the search was stopped.";
+            break;
+        }
+        if (groups < 0)
+            continue;
         grid.Set(r, 1, cell);
-        result.changes += std::max(groups, 0);
+        result.changes += groups;
     }
     return result;
 }
@@ -92,7 +103,7 @@ void lexquill::FindReplace(std::string search, std::string replace, std::string 
                 grid.Set(r, 1, translationBackup[r]);
         }
     } else {
-        ui::PromptOK(NotFoundReport(how, search, grid.GetColumnName(1), result.patternError));
+        ui::PromptOK(NotFoundReport(how, search, grid.GetColumnName(1), result.note));
     }
     grid.SetModify();
 }

@@ -209,8 +209,6 @@ std::string EscapeRichText(const std::string& text) {
 
 namespace {
 
-const char* const InvalidPattern = "Invalid regular expression: ";
-
 // The appended and prepended reports are rich text with bold runs; everything
 // that comes from outside (texts typed, translations, the header) is escaped.
 std::string Bold(const std::string& plain) { return "[* " + EscapeRichText(plain) + " ]"; }
@@ -230,17 +228,17 @@ std::string FoundReport(ReplaceMethod method, int n, const std::string& search, 
 }
 
 std::string NotFoundReport(ReplaceMethod method, const std::string& search, const std::string& header,
-                           const std::string& patternError) {
+                           const std::string& note) {
     if (method == ReplaceMethod::Append || method == ReplaceMethod::Prepend) {
         std::string text = " " + EscapeRichText(T("Did not find")) + " " + Bold("'" + search + "'") +
                            "  in column " + EscapeRichText(header);
-        if (!patternError.empty())
-            text += "&" + EscapeRichText(InvalidPattern + patternError);
+        if (!note.empty())
+            text += "&" + EscapeRichText(note);
         return text;
     }
     std::string text = " " + T("Did not find") + " '" + search + "'  in column " + header;
-    if (!patternError.empty())
-        text += "\n" + (InvalidPattern + patternError);
+    if (!note.empty())
+        text += "\n" + note;
     return ui::DeQtf(text);
 }
 

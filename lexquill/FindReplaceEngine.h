@@ -62,8 +62,8 @@ std::string EscapeRichText(const std::string& text);
 // replace is the replace text as the run used it.
 std::string FoundReport(ReplaceMethod method, int n, const std::string& search, const std::string& replace);
 // The report when nothing changed. header is the translation column's header.
-// A non-empty patternError adds a paragraph naming why the pattern is invalid.
+// A non-empty note adds a paragraph, e.g. why the regular expression failed.
 std::string NotFoundReport(ReplaceMethod method, const std::string& search, const std::string& header,
-                           const std::string& patternError = std::string());
+                           const std::string& note = std::string());
 
 }  // namespace findreplace

@@ -44,7 +44,7 @@ void lexquill::SetWritePause(int milliseconds) { writePauseMs = milliseconds; }
 
 bool lexquill::WriteFileWithProgress(const std::string& path, const std::string& data) {
     if (!CanCreateFile(path)) {
-        ui::Exclamation("Unable to open " + path);
+        ui::Exclamation("Unable to open " + ui::DeQtf(path));
         return false;
     }
     ui::Progress progress;
@@ -55,7 +55,7 @@ bool lexquill::WriteFileWithProgress(const std::string& path, const std::string&
     std::string error;
     if (!base::SaveFileAtomic(path, data, &error)) {
         progress.Cancel();
-        ui::Exclamation("Unable to write " + path + (error.empty() ? "" : ": " + error));
+        ui::Exclamation("Unable to write " + ui::DeQtf(path + (error.empty() ? "" : ": " + error)));
         return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(writePauseMs));
@@ -114,7 +114,7 @@ bool lexquill::ChooseLanguageFile(std::string& path) {
 
 bool lexquill::ReadLanguageFile(const std::string& path, std::string& text) {
     if (base::ReadWholeFile(path, text) == base::ReadStatus::Unreadable) {
-        ui::Exclamation("Unable to read " + path);
+        ui::Exclamation("Unable to read " + ui::DeQtf(path));
         return false;
     }
     return true;

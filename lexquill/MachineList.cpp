@@ -68,7 +68,7 @@ void lexquill::MergeMachineList() {
         return;
     std::string path = base::UnixPath(fileSel.GetFile(0)), text;
     if (base::ReadWholeFile(path, text) == base::ReadStatus::Unreadable) {
-        ui::Exclamation("Unable to read " + path);
+        ui::Exclamation("Unable to read " + ui::DeQtf(path));
         return;
     }
     lastFile.clear();

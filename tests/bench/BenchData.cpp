@@ -1,6 +1,12 @@
 #include "tests/bench/BenchData.h"
 
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -55,3 +61,80 @@ std::string MakeBenchLanguageFile(int n) {
     }
     return out;
 }
+
+// [SECTION] Peak memory
+//
+// Google Benchmark runs each benchmark once more, with a few iterations,
+// between Start and Stop of the registered memory manager. During that run
+// every operator new and delete of the program is counted, so that each
+// benchmark reports the most heap it held above what was in use when it
+// started. The timed runs count nothing and pay only a flag test.
+
+namespace {
+
+bool counting = false;
+std::atomic<int64_t> heapGrowth{0};  // bytes allocated minus bytes freed since Start
+std::atomic<int64_t> heapPeak{0};
+std::atomic<int64_t> allocations{0};
+
+void* CountedAlloc(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    if (counting) {
+        const int64_t bytes = (int64_t)malloc_usable_size(p);
+        const int64_t now = heapGrowth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        int64_t peak = heapPeak.load(std::memory_order_relaxed);
+        while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+        }
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    return p;
+}
+
+void CountedFree(void* p) {
+    if (p && counting)
+        heapGrowth.fetch_sub((int64_t)malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
+}
+
+class HeapPeakManager : public benchmark::MemoryManager {
+public:
+    void Start() override {
+        heapGrowth = 0;
+        heapPeak = 0;
+        allocations = 0;
+        counting = true;
+    }
+    void Stop(Result* result) override { Stop(*result); }
+    void Stop(Result& result) override {
+        counting = false;
+        result.max_bytes_used = heapPeak.load();
+        result.num_allocs = allocations.load();
+    }
+};
+
+const bool registered = [] {
+    static HeapPeakManager manager;
+    benchmark::RegisterMemoryManager(&manager);
+    return true;
+}();
+
+}  // namespace
+
+void* operator new(size_t size) { return CountedAlloc(size); }
+void* operator new[](size_t size) { return CountedAlloc(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlloc(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }

@@ -102,7 +102,7 @@ void BM_RunFilter(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RunFilter)
-    ->ArgsProduct({{100000, 200000}, {Plain, Qualified, Regex}, {1, 3, 10}})
+    ->ArgsProduct({{10000, 100000, 200000}, {Plain, Qualified, Regex}, {1, 3, 10}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -109,7 +109,7 @@ void BM_FindReplace(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FindReplace)
-    ->ArgsProduct({{100000, 200000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{10000, 100000, 200000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

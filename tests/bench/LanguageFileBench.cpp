@@ -162,4 +162,4 @@ BENCHMARK(OpenCommand)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kM
 BENCHMARK(PlainWrite)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteFile)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveCommand)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MergeCommand)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeCommand)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);

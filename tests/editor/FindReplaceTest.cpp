@@ -203,11 +203,16 @@ TEST_F(FindReplaceTest, InvalidPatternSaysSo) {
     EXPECT_TRUE(w().grid.IsModified());
 }
 
-TEST_F(FindReplaceTest, RunawayPatternEndsAsNoMatch) {
-    Load({std::string(40, 'a') + "!", "b"});
+// The first cell on which the pattern runs away stops the run, and what it had
+// changed before is put back, so a hundred thousand such cells never hang it.
+TEST_F(FindReplaceTest, RunawayPatternStopsTheRun) {
+    const Cells cells{"aaa", std::string(40, 'a') + "!", "aa"};
+    Load(cells);
     std::string text = Run("(a+)+$", "x", "replace", "regex");
-    EXPECT_EQ(text, " Did not find '(a+)+$'  in column Translation");
-    EXPECT_EQ(Translations()[0], std::string(40, 'a') + "!");
+    EXPECT_EQ(text, " Did not find '(a+)+$'  in column Translation\n"
+                    "The regular expression needs too much backtracking; the search was stopped.");
+    EXPECT_EQ(Translations(), cells);
+    EXPECT_TRUE(w().grid.IsModified());
 }
 
 TEST_F(FindReplaceTest, RefusalRestoresEveryRow) {

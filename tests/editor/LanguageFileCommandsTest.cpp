@@ -132,8 +132,10 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
         {"a read-only file", "readonly.tr", "Unable to open "},
         {"a missing folder", "missing/de.tr", "Unable to open "},
         {"a full disk", "full.tr", "Unable to write "},
+        {"a name that looks like markup", "a&b [* x ] `.tr", "Unable to open "},  // shown whole
     };
     ASSERT_EQ(mkdir(dir.File("folder.tr").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.File("a&b [* x ] `.tr").c_str(), 0755), 0);
     chmod(dir.Write("readonly.tr", "old").c_str(), 0444);
     dir.Write("full.tr", "old");
     for (const Case& c : cases) {
@@ -152,7 +154,7 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
         EXPECT_EQ(LastMessage().rfind(c.message + path, 0), 0u) << c.what << ": " << LastMessage();
         EXPECT_TRUE(grid().IsModified()) << c.what;
         EXPECT_EQ(w().currentFile, path) << c.what;
-        if (c.name != "folder.tr" && c.name != "missing/de.tr") {
+        if (c.name == "readonly.tr" || c.name == "full.tr") {
             EXPECT_EQ(ReadBytes(path), "old") << c.what;
         }
     }
@@ -163,7 +165,7 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
             entries += e->d_name[0] != '.';
         closedir(d);
     }
-    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(entries, 4);
 }
 
 // [SECTION] The question about a modified grid

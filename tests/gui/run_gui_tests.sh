@@ -331,5 +331,7 @@ if scenario_start; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
 scenario_find_replace
+source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
+scenario_filter
 echo "# $checks checks, $failures failed"
 ((failures == 0))

@@ -120,10 +120,13 @@ TEST(FilterTerms, HugeTermsAreHandled) {
     EXPECT_FALSE(regex.Keeps({"aaa", ""}));
 }
 
+// Once the pattern runs away on one row it matches no further row: trying it
+// again on each of 200,000 rows would freeze the window for minutes.
 TEST(FilterTerms, RunawayPatternGivesUpInsteadOfHanging) {
     FilterTerms terms("/(a+)+$/", kHeaders);
-    EXPECT_FALSE(terms.Keeps({std::string(5000, 'a') + "!", ""}));
     EXPECT_TRUE(terms.Keeps({"aaa", ""}));
+    EXPECT_FALSE(terms.Keeps({std::string(5000, 'a') + "!", ""}));
+    EXPECT_FALSE(terms.Keeps({"aaa", ""}));
 }
 
 TEST(FilterTerms, LowerIntoAgreesWithToLower) {

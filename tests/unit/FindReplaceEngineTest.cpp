@@ -196,7 +196,8 @@ TEST(FindReplaceEngine, AppendAndPrependReportsKeepTheirMarkupOnly) {
 }
 
 TEST(FindReplaceEngine, InvalidPatternIsNamedInTheNotFoundReport) {
-    EXPECT_EQ(Shown(NotFoundReport(ReplaceMethod::Replace, "a(", "Translation", "missing closing parenthesis")),
+    EXPECT_EQ(Shown(NotFoundReport(ReplaceMethod::Replace, "a(", "Translation",
+                                   "Invalid regular expression: missing closing parenthesis")),
               " Did not find 'a('  in column Translation\nInvalid regular expression: missing closing parenthesis");
 }
 

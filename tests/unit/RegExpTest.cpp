@@ -44,8 +44,12 @@ TEST(RegExpTest, RunawayPatternGivesUpAsNoMatch) {
     std::string subject(40, 'a');
     subject += 'b';
     EXPECT_FALSE(re.Match(subject));
+    EXPECT_TRUE(re.IsRunaway());
     EXPECT_EQ(re.Replace(subject, "(x)"), -1);
-    EXPECT_TRUE(re.Match("aaa"));  // the same object still works
+    EXPECT_FALSE(re.Match("aaa")) << "a runaway pattern is not tried again";
+    re.SetPattern("(a+)+$");
+    EXPECT_FALSE(re.IsRunaway());
+    EXPECT_TRUE(re.Match("aaa"));
 }
 
 TEST(RegExpTest, ReplaceSubstitutesGroupsOfTheFirstMatch) {
