@@ -54,12 +54,23 @@ FileSel& FileSel::ClearFiles() {
 
 bool FileSel::ExecuteOpen(const std::string& title) {
     files.clear();
-    return GetBackend().RunFileSel(*this, false, title);
+    return KeepChosenFolder(GetBackend().RunFileSel(*this, false, title));
 }
 
 bool FileSel::ExecuteSaveAs(const std::string& title) {
     files.clear();
-    return GetBackend().RunFileSel(*this, true, title);
+    return KeepChosenFolder(GetBackend().RunFileSel(*this, true, title));
+}
+
+// A selector used again without a folder of its own starts where the last
+// file was chosen (the machine list is merged back from where it was saved).
+bool FileSel::KeepChosenFolder(bool chosen) {
+    if (chosen && !files.empty()) {
+        size_t slash = files[0].find_last_of('/');
+        if (slash != std::string::npos)
+            activeDir = files[0].substr(0, slash == 0 ? 1 : slash);
+    }
+    return chosen;
 }
 
 std::string FileSel::GetFile(int i) const { return i >= 0 && i < (int)files.size() ? files[i] : std::string(); }

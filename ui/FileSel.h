@@ -43,6 +43,8 @@ public:
     void SetResult(const std::vector<std::string>& chosen) { files = chosen; }
 
 private:
+    bool KeepChosenFolder(bool chosen);
+
     std::vector<FileType> types;
     std::string defaultExt, activeDir, presetName;
     std::vector<std::string> files;

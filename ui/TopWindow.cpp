@@ -112,6 +112,12 @@ void TopWindow::PeerResized(int x, int y, int cx, int cy) {
 void TopWindow::Open() {
     if (open)
         return;
+    // A dialog that was given no place of its own opens centred over the window
+    // it belongs to, not in the screen's corner.
+    if (TopWindow* owner = GetActiveWindow(); owner && rect.x == 0 && rect.y == 0) {
+        rect.x = owner->rect.x + (owner->rect.cx - rect.cx) / 2;
+        rect.y = owner->rect.y + (owner->rect.cy - rect.cy) / 2;
+    }
     open = true;
     OpenWindows().push_back(this);
     CreatePeers();

@@ -11,7 +11,10 @@
 
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override { window = std::make_unique<lexquill>(); }
+    void SetUp() override {
+        lexquill::SetWritePause(0);  // the program's one-second pause after a save
+        window = std::make_unique<lexquill>();
+    }
     void TearDown() override { window.reset(); }
 
     ui::HeadlessBackend& backend() { return session.backend; }

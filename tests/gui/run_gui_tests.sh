@@ -43,9 +43,10 @@ xvfb_pid=
 app_pid=
 tmp=$(mktemp -d)
 placed_fixture=$(dirname "$binary")/gui-test-$$.tr
+saved_file=$(dirname "$binary")/gui-saved-$$.tr
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    rm -f "$placed_fixture"
+    rm -f "$placed_fixture" "$saved_file"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$tmp"
 }
@@ -212,8 +213,8 @@ scenario_quit() {
 # Completion in the chooser may still be at work after typing: Return is sent
 # once the screen has stopped changing, and once more if the chooser stays.
 # The chooser starts in the program's folder, and the name is typed as it stands:
-# a chooser showing a file list opens its location field on typing, one whose
-# name field holds the folder gets the name appended to it.
+# a chooser showing a file list opens its location field on typing; a name
+# typed into the name field is taken relative to the chooser's folder.
 choose_name() {
     wait_for 5 screen_settled
     xdotool type --delay 20 "$1"
@@ -309,6 +310,103 @@ scenario_no_display() {
     check "without a display: the error names the display" grep -qi "display" "$tmp/nodisplay.err"
 }
 
+# [SECTION] The master column's colours, sorting, moving a row, Ctrl+E
+
+# "r,g,b" of the pixel at (x, y) of the main window in a screenshot.
+pixel_at() {
+    local x=$((win_x + $2)) y=$((win_y + $3))
+    convert "$(shot_file "$1")" -format \
+        "%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)],%[fx:int(255*p{$x,$y}.b+0.5)]" info:
+}
+
+# The grid starts 5 pixels in and 25 down, under a 26-pixel header; rows are 26 high.
+# Colours are read in the master cell's right half, away from its text.
+master_colour() { pixel_at "$1" 600 $((25 + 26 + $2 * 26 + 13)); }
+
+plain=254,254,254
+yellow=250,250,36
+cyan=220,240,240
+tab_green=182,255,162
+newline_green=182,255,163
+pink=253,201,244
+
+# Checks the master colours of rows 0.. against the list; the shot is taken until it matches.
+colours_are() {
+    local name=$1; shift
+    shot "$name"
+    local r=0 colour
+    for colour in "$@"; do
+        [ "$(master_colour "$name" $r)" = "$colour" ] || return 1
+        r=$((r + 1))
+    done
+}
+
+check_colours() {
+    local what=$1 name=$2; shift 2
+    if wait_for 5 colours_are "$name" "$@"; then
+        ok "$what ($shots/$name.png)"
+    else
+        local r=0 colour seen=
+        for colour in "$@"; do seen="$seen $(master_colour "$name" $r)"; r=$((r + 1)); done
+        not_ok "$what: master colours are$seen"
+    fi
+}
+
+saved_entry() {  # saved_entry file master translation: the entry is in the file
+    awk -v m="\"$2\"," -v t="$(printf '\t')\"$3\";" 'prev == m && $0 == t { found = 1 } { prev = $0 } END { exit !found }' "$1"
+}
+
+scenario_master_column() {
+    # markers.tr in file order: plain, "Name: ", \n, \t, \a, %d, plain.
+    check_colours "the master column is coloured by what its texts hold" colours-opened \
+        $plain $yellow $newline_green $tab_green $cyan $pink $plain
+    focus_main
+    click_at 300 38  # the "English" header cell sorts by the master text
+    check_colours "a click on the English header sorts the rows" colours-sorted \
+        $pink $cyan $tab_green $newline_green $yellow $plain $plain
+    # The grid's context menu on row 1: Edit, Move up, Move down.
+    xdotool mousemove $((win_x + 300)) $((win_y + 25 + 26 + 26 + 13)) click 3
+    wait_for 5 screen_settled
+    xdotool key Down Down Down Return
+    check_colours "the context menu's Move down moves the row" colours-moved \
+        $pink $tab_green $cyan $newline_green $yellow $plain $plain
+    # Row 6, "Save", has no translation: a click opens its editor, Ctrl+E copies, Enter accepts.
+    click_at $((5 + 755 + 300)) $((25 + 26 + 6 * 26 + 13))
+    wait_for 5 screen_settled
+    xdotool key ctrl+e
+    wait_for 5 screen_settled
+    shot ctrl-e
+    xdotool key Return
+    # File > Save language file (.tr): Merge txt, Save as txt, (separator), Create, Open, Save.
+    focus_main
+    click_at 18 10
+    wait_for 5 menu_shows File 18
+    xdotool key Down Down Down Down Down Return
+    # The chooser's title, as a pattern for xdotool's search.
+    local title='Save Language file \(save as format EN-EN\.UTF-8\.tr'
+    if ! wait_for 10 find_chooser "$title"; then
+        not_ok "File > Save language file (.tr) shows a file chooser"
+        xdotool key Escape
+        return 1
+    fi
+    xdotool windowfocus "$chooser" 2>/dev/null
+    wait_for 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser"
+    shot save-chooser
+    # The name field holds the open file's name (with its folder in one build):
+    # the name is erased from the end, and the new one typed in its place.
+    xdotool key End
+    local name=$(basename "$placed_fixture")
+    xdotool key --delay 20 $(printf 'BackSpace %.0s' $(seq ${#name}))
+    choose_name "$(basename "$saved_file")" "$title"
+    shot save-chosen
+    check "Ctrl+E copied the master text into the saved translation" wait_for 10 saved_entry "$saved_file" Save Save
+    check "the file is saved in the grid's displayed order" \
+        test "$(sed -n '2p;5p;8p' "$saved_file" 2>/dev/null | tr '\n' ' ')" = '"%d files", "Column\tvalue", "Bell\a", '
+    # The save's progress window closes before the window takes input again.
+    wait_for 10 chooser_gone "$title"
+    wait_for 5 screen_settled
+}
+
 # [SECTION] Main
 
 if [ ! -x "$binary" ]; then
@@ -326,11 +424,13 @@ echo "# display $DISPLAY"
 if scenario_start; then
     scenario_menus
     scenario_escape_keeps_window
-    scenario_open_fixture && scenario_find_replace_dialog
+    scenario_open_fixture && scenario_find_replace_dialog && scenario_master_column
     scenario_quit
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
 scenario_find_replace
+source "$(dirname "${BASH_SOURCE[0]}")/chooser_scenario.sh"
+scenario_chooser
 source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
 scenario_filter
 echo "# $checks checks, $failures failed"

@@ -375,3 +375,19 @@ TEST(TopWindow, OpeningCreatesPeersAndLaterChildrenGetThem) {
 }
 
 }  // namespace
+
+TEST(TopWindow, DialogWithoutAPlaceOpensCentredOverItsOwner) {
+    HeadlessSession session;
+    TopWindow main, placed, unplaced;
+    main.SetRect(200, 40, 1520, 850);
+    main.Open();
+    placed.SetRect(10, 20, 380, 240);
+    placed.Open();
+    EXPECT_EQ(placed.GetRect(), (Rect{10, 20, 380, 240}));
+    placed.Close();
+    unplaced.SetRect(0, 0, 380, 240);
+    unplaced.Open();
+    EXPECT_EQ(unplaced.GetRect(), (Rect{200 + 570, 40 + 305, 380, 240}));
+    unplaced.Close();
+    main.Close();
+}

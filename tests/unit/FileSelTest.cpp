@@ -67,3 +67,27 @@ TEST(FileSel, HeadlessChoicesResolveAgainstTheActiveFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A selector used again without a folder of its own starts where its last file
+// was chosen; a cancelled one leaves the folder as it was.
+TEST(FileSel, StartsInTheFolderOfTheLastChoice) {
+    HeadlessSession session;
+    auto& b = session.backend;
+    FileSel fs;
+    b.Choose("/work/lists/list.txt");
+    ASSERT_TRUE(fs.ExecuteSaveAs("Save"));
+    EXPECT_EQ(fs.GetActiveDir(), "/work/lists");
+    b.ChooseCancel();
+    EXPECT_FALSE(fs.ExecuteOpen());
+    EXPECT_EQ(fs.GetActiveDir(), "/work/lists");
+    b.Choose("translated.txt");
+    ASSERT_TRUE(fs.ExecuteOpen());
+    EXPECT_EQ(fs.GetFile(0), "/work/lists/translated.txt");
+    b.Choose("/top.txt");
+    ASSERT_TRUE(fs.ExecuteOpen());
+    EXPECT_EQ(fs.GetActiveDir(), "/");
+}
+
+}  // namespace

@@ -3,18 +3,20 @@
 // Does:
 //  - windows (title, icons, minimum size, resizing, close box), labels, buttons
 //    that act as they go down (mouse or space bar), edit fields mirrored both
-//    ways, drop lists, the menu strip rebuilt from its builders at every click,
+//    ways, drop lists, the menu strip rebuilt from its builders at every click
+//    (each sub-menu a drop-down of its own: Up reaches its last item),
 //    the entry grid painted by the shared view through fl_draw, with both
 //    scroll bars and the in-cell editors;
 //  - every key goes through ui::DispatchKey once the focused widget's own
 //    editing has passed on it; FLTK's own focus moves and Escape closing are off;
-//  - nested modal loops; the other windows take no input meanwhile;
+//  - nested modal loops; the other windows are greyed and take no input meanwhile;
 //  - message boxes of our own (bold runs, paragraphs), FLTK's file chooser
 //    (never the GTK one), the progress window, pop-up menus, the work area,
 //    the clipboard.
 // Does not yet:
-//  - grey the windows that a modal loop blocks (they only stop taking input);
 //  - show a separator at the very top of a menu (FLTK draws separators under items);
+//  - move between the strip's titles with Left and Right while a sub-menu is open;
+//  - place dialogs over their owner (they open at the position their model gives);
 //  - input methods beyond what FLTK's own text entry offers.
 #include "ui/fltk/FltkBackend.h"
 

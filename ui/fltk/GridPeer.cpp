@@ -162,12 +162,14 @@ int FlGridSurface::handle(int event) {
     bool left = Fl::event_button() == FL_LEFT_MOUSE;
     switch (event) {
     case FL_PUSH:
-        if (Fl::focus() != this)
+        // An in-cell editor keeps the focus while the grid handles the click.
+        if (!parent()->contains(Fl::focus()))
             take_focus();
-        if (left && Fl::event_clicks() > 0)
-            grid.LeftDouble(mx, my, EventModifiers());
-        else if (left)
+        if (left)
             grid.LeftDown(mx, my, EventModifiers());
+        // the second press of a double click is a press of its own as well
+        if (left && Fl::event_clicks() > 0 && owner)
+            grid.LeftDouble(mx, my, EventModifiers());
         else if (Fl::event_button() == FL_RIGHT_MOUSE)
             grid.RightDown(mx, my);
         return 1;

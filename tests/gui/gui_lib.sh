@@ -1,0 +1,176 @@
+# Helpers for driving a real program under a private Xvfb with xdotool,
+# sourced by the GUI test scripts. The sourcing script sets:
+#   binary   the program to run
+#   shots    the folder for screenshots
+# and gets: $tmp (a private folder removed at exit), $DISPLAY, $app_pid,
+# $window (the main window, with win_x, win_y, win_w, win_h), $dialog.
+# Waits poll every 50 ms up to a deadline; there are no fixed sleeps.
+
+screen_w=1920
+screen_h=1080
+failures=0
+checks=0
+
+# [SECTION] Reporting and waiting
+
+ok() { checks=$((checks + 1)); echo "ok - $*"; }
+not_ok() { checks=$((checks + 1)); failures=$((failures + 1)); echo "not ok - $*"; }
+check() {  # check "description" command...
+    local what=$1; shift
+    if "$@"; then ok "$what"; else not_ok "$what"; fi
+}
+
+# Runs a command every 50 ms until it succeeds or the deadline (seconds) passes.
+wait_for() {
+    local deadline=$1; shift
+    local end=$(($(date +%s%N) + deadline * 1000000000))
+    until "$@"; do
+        (($(date +%s%N) >= end)) && return 1
+        sleep 0.05
+    done
+}
+
+# [SECTION] The display, a private home and the program
+
+xvfb_pid=
+app_pid=
+tmp=$(mktemp -d)
+gui_cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap gui_cleanup EXIT
+
+# Starts Xvfb on a display it finds free itself (-displayfd), so that scripts
+# started at the same time never share one, and exports DISPLAY.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 10 grep -q '[0-9]' "$tmp/display" || return 1
+    export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
+    wait_for 5 xdpyinfo >/dev/null 2>&1
+}
+
+# A private home and settings, so that GTK writes nothing into the real ones.
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share
+export XDG_CACHE_HOME=$tmp/home/.cache XDG_RUNTIME_DIR=$tmp/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+start_app() {
+    "$binary" >"$tmp/app.out" 2>"$tmp/app.err" &
+    app_pid=$!
+}
+app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# [SECTION] Windows
+
+# Sets $window to the program's visible window titled $1 (a regular expression, anchored).
+find_window() {
+    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+window_gone() { ! xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" >/dev/null 2>&1; }
+
+# Window geometry: sets win_x, win_y, win_w, win_h.
+read_geometry() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window") || return 1
+    win_x=$(sed -n 's/.*Position: \([0-9-]*\),.*/\1/p' <<<"$geometry")
+    win_y=$(sed -n 's/.*Position: [0-9-]*,\([0-9-]*\).*/\1/p' <<<"$geometry")
+    win_w=$(sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p' <<<"$geometry")
+    win_h=$(sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p' <<<"$geometry")
+}
+
+# Gives the main window the keyboard focus (there is no window manager to do it).
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+focus_main() {
+    has_focus && return 0
+    xdotool windowfocus "$window" 2>/dev/null
+    wait_for 5 has_focus
+}
+
+# Waits for a window of the program titled $1 and gives it the focus; sets $dialog.
+focus_dialog() {
+    local main=$window
+    if ! wait_for 10 find_window "$1"; then
+        window=$main
+        return 1
+    fi
+    dialog=$window
+    window=$main
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+}
+
+# Clicks at (x, y) in the main window, or in the window $dialog.
+click_at() { xdotool mousemove --sync $((win_x + $1)) $((win_y + $2)) click 1; }
+click_in_dialog() {
+    local geometry x y
+    geometry=$(xdotool getwindowgeometry "$dialog") || return 1
+    x=$(sed -n 's/.*Position: \([0-9-]*\),.*/\1/p' <<<"$geometry")
+    y=$(sed -n 's/.*Position: [0-9-]*,\([0-9-]*\).*/\1/p' <<<"$geometry")
+    xdotool mousemove --sync $((x + $1)) $((y + $2)) click 1
+}
+
+# [SECTION] Screenshots
+
+shot() { import -window root "$shots/$1.png"; }
+
+# Number of pixels that differ between the same rectangle (WxH+X+Y) of two
+# screenshots (names in the shots folder, or paths without .png).
+shot_file() { [[ $1 == /* ]] && echo "$1.png" || echo "$shots/$1.png"; }
+pixels_changed() {
+    convert "$(shot_file "$1")" -crop "$3" +repage "$tmp/a.png" &&
+        convert "$(shot_file "$2")" -crop "$3" +repage "$tmp/b.png" || { echo 999999; return; }
+    local count
+    count=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 | cut -d' ' -f1)
+    [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo 999999
+}
+
+# True when the main window looks as at the previous call ($tmp/settled.png).
+main_settled() {
+    import -window root "$tmp/settle.png"
+    local same=1
+    [ -f "$tmp/settled.png" ] &&
+        (($(pixels_changed "$tmp/settle" "$tmp/settled" "${win_w}x${win_h}+$win_x+$win_y") == 0)) && same=0
+    mv "$tmp/settle.png" "$tmp/settled.png"
+    return $same
+}
+
+# [SECTION] Menus and file choosers
+
+# True when something opened below the menu title at x (since main_settled).
+menu_opened() {
+    import -window root "$tmp/menu.png"
+    (($(pixels_changed "$tmp/settled" "$tmp/menu" "60x40+$((win_x + $1 - 10))+$((win_y + 24))") > 0))
+}
+
+# Opens the menu at x of the strip (File 18, Edit 58, Options 110) and picks an
+# item with keys ("Up Up Return"): Down from the title reaches the first item,
+# Up the last.
+menu_pick() {
+    local x=$1
+    shift
+    focus_main
+    rm -f "$tmp/settled.png"
+    wait_for 5 main_settled
+    click_at "$x" 10
+    wait_for 5 menu_opened "$x" || return 1
+    xdotool key "$@"
+}
+
+# In the focused file chooser titled $1: removes $2 characters from the end of
+# its name field, types $3 and presses Return until the chooser goes (GTK's
+# first Return may only take the completion it offers). FLTK's chooser
+# completes what is typed, so only names in its folder are typed, never paths.
+choose_file() {
+    xdotool key End
+    (($2 > 0)) && xdotool key --repeat "$2" --delay 30 BackSpace
+    xdotool type --delay 30 -- "$3"
+    local try
+    for try in 1 2 3; do
+        xdotool key Return
+        wait_for 3 window_gone "$1" && return 0
+    done
+    return 1
+}
