@@ -223,8 +223,10 @@ bool CellRule::Test(const std::string& cell) {
     case SearchMethod::Contains:
         if (asciiSearch) {
             folded = !(searchHasIK && HasLeadByte(cell.data(), cell.size()) && HasCharLoweringToAscii(cell));
-            if (folded)
-                return findNeedle.Find(cell.data(), cell.size(), 0) != std::string::npos;
+            if (folded) {
+                firstHit = findNeedle.Find(cell.data(), cell.size(), 0);
+                return firstHit != std::string::npos;
+            }
         }
         lowered = base::ToLower(cell);
         return lowered.find(needle) != std::string::npos;
@@ -257,7 +259,10 @@ void CellRule::Substitute(const std::string& cell, std::string& out) const {
     // The same occurrences as ReplaceAllNoCase finds, read off the cell with A-Z folded.
     out.clear();
     size_t copied = 0;
-    for (size_t hit = findSearch.Find(cell.data(), cell.size(), 0); hit != std::string::npos;
+    // Untrimmed, the needle is the folded search text, and the test found its first occurrence.
+    const bool needleIsSearch = needle.size() == search.size();
+    for (size_t hit = needleIsSearch ? firstHit : findSearch.Find(cell.data(), cell.size(), 0);
+         hit != std::string::npos;
          hit = findSearch.Find(cell.data(), cell.size(), copied)) {
         out.append(cell, copied, hit - copied);
         out += occurrenceText;

@@ -58,6 +58,7 @@ private:
     bool searchHasIK;     // its lowered form holds an "i" or a "k"
     FoldedFinder findNeedle;  // the needle, in cells with A-Z folded
     FoldedFinder findSearch;  // the search text with A-Z folded, likewise
+    size_t firstHit = 0;  // where the folded test found the needle
     bool folded = false;  // the cell with only A-Z folded finds the needle where its lowering does
     std::string lowered;  // the cell lowered, when it had to be
 };
