@@ -1,5 +1,9 @@
 // The find-and-replace engine: one run over the translation column, with its
 // backup, its report and the translator's accept or refuse.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/RegExp.h"
 #include "base/Text.h"
 #include "lexquill/FindReplaceEngine.h"
@@ -15,13 +19,36 @@ struct RunResult {
     std::string note;  // why a regular expression found nothing: it does not compile, or it ran away
 };
 
-// Exact, contains and begins with: every qualifying cell is rewritten and counts once.
-RunResult RunPlain(ui::GridCtrl& grid, const std::vector<std::string>& cells, CellRule& rule) {
+// The translation column copied into backup. The texts go into the strings of
+// the last backup, which saves allocating them again when the translator runs
+// the engine repeatedly.
+void CopyTranslations(const ui::GridCtrl& grid, std::vector<std::string>& backup) {
+    backup.resize(grid.GetCount());
+    for (int r = 0; r < (int)backup.size(); r++)
+        backup[r].assign(grid.GetRef(r, 1));
+}
+
+// Exact, contains and begins with: every qualifying cell is rewritten and counts
+// once. Each row is copied into the backup just before it is tested, so that
+// the test reads the text while the copy still has it in the cache.
+constexpr int PrefetchRows = 8;
+
+RunResult RunPlain(ui::GridCtrl& grid, std::vector<std::string>& backup, CellRule& rule) {
     RunResult result;
+    backup.resize(grid.GetCount());
     std::string newText;
-    for (int r = 0; r < (int)cells.size(); r++) {
-        if (rule.Apply(cells[r], newText)) {
-            grid.Set(r, 1, newText);
+    const int count = (int)backup.size();
+    for (int r = 0; r < count; r++) {
+        // The texts live in separate blocks; asking for those a few rows ahead
+        // early lets their loads overlap with the work on this row.
+        if (r + PrefetchRows < count) {
+            __builtin_prefetch(grid.GetRef(r + PrefetchRows, 1).data());
+            __builtin_prefetch(backup[r + PrefetchRows].data(), 1);
+        }
+        const std::string& cell = backup[r].assign(grid.GetRef(r, 1));
+        if (rule.Apply(cell, newText)) {
+            // Moving hands the cell's old buffer back to newText for the next row.
+            grid.Set(r, 1, std::move(newText));
             result.changes++;
         }
     }
@@ -73,23 +100,20 @@ void lexquill::FindReplace(std::string search, std::string replace, std::string 
         ui::PromptOK("Enter search criteria, and try again.");
         return;
     }
-    // The texts are copied into the strings of the last backup, which saves
-    // allocating them again when the translator runs the engine repeatedly.
+    // Every run, even a refused one, leaves the column as it was in the backup.
     const int count = grid.GetCount();
-    translationBackup.resize(count);
-    for (int r = 0; r < count; r++)
-        translationBackup[r].assign(grid.GetRef(r, 1));
-
     const ReplaceMethod how = ReplaceMethodOf(replaceMethod);
     const SearchMethod where = SearchMethodOf(searchMethod);
     std::string refusal = StarRefusal(MakeNeedle(search), how, where);
     if (!refusal.empty()) {
+        CopyTranslations(grid, translationBackup);
         ui::PromptOK(refusal);
         return;
     }
 
     RunResult result;
     if (how == ReplaceMethod::Replace && where == SearchMethod::Regex) {
+        CopyTranslations(grid, translationBackup);
         replace = RegexReplacement(replace);
         result = RunRegex(grid, translationBackup, search, replace);
     } else {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/Text.h"
 #include "base/Translate.h"
@@ -20,17 +23,10 @@ bool IsAscii(const std::string& s) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// A-Z lowered, every other byte kept: base::ToLower for ASCII text. Returns
-// whether s holds a byte 0xC4 or 0xE2, the lead bytes of the two characters below.
-bool FoldAscii(const std::string& s, std::string& out) {
-    out.resize(s.size());
-    unsigned char leads = 0;
-    for (size_t i = 0; i < s.size(); i++) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        out[i] = static_cast<char>(b + ((unsigned char)(b - 'A') < 26 ? 32 : 0));
-        leads |= (b == 0xC4) | (b == 0xE2);
-    }
-    return leads != 0;
+// A-Z lowered, every other byte kept: base::ToLower for ASCII text.
+std::string FoldAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), LowerAscii);
+    return s;
 }
 
 // Lowering turns exactly two characters into ASCII: U+0130 into "i" and U+212A
@@ -41,6 +37,97 @@ bool FoldAscii(const std::string& s, std::string& out) {
 bool HasCharLoweringToAscii(std::string_view s) {
     return s.find("\xC4\xB0") != std::string_view::npos || s.find("\xE2\x84\xAA") != std::string_view::npos;
 }
+
+#ifdef __SSE2__
+__m128i Load16(const char* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
+
+// The positions of [s, s + 16) whose byte is 0xC4 or 0xE2, as bits.
+unsigned LeadBits(const char* s) {
+    const __m128i v = Load16(s);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC4))), _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE2))))));
+}
+#endif
+
+// Whether s holds a byte 0xC4 or 0xE2: cheap proof that HasCharLoweringToAscii is false.
+bool HasLeadByte(const char* s, size_t size) {
+    size_t i = 0;
+#ifdef __SSE2__
+    if (size >= 16) {
+        for (; i + 16 <= size; i += 16)
+            if (LeadBits(s + i))
+                return true;
+        return i < size && LeadBits(s + size - 16);  // the rest, in a block that overlaps the last one
+    }
+#endif
+    for (; i < size; i++)
+        if (static_cast<unsigned char>(s[i]) == 0xC4 || static_cast<unsigned char>(s[i]) == 0xE2)
+            return true;
+    return false;
+}
+
+// Whether the n bytes at s, with A-Z lowered, equal the n bytes at lower.
+bool EqualsFolded(const char* s, const char* lower, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (LowerAscii(s[i]) != lower[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// A byte b lowers to a letter l exactly when b | 0x20 == l, and to any other
+// byte only when it is that byte; so 16 places at a time are sifted by the
+// needle's first and last byte, and only the places that pass are compared.
+FoldedFinder::FoldedFinder(std::string lowerNeedle) : needle(std::move(lowerNeedle)) {}
+
+size_t FoldedFinder::Find(const char* s, size_t size, size_t from) const {
+    const size_t n = needle.size();
+    if (from > size)
+        return std::string::npos;
+    if (n == 0)
+        return from;
+    if (n > size - from)
+        return std::string::npos;
+    const size_t lastStart = size - n;  // the last place a match can begin
+    size_t i = from;
+#ifdef __SSE2__
+    if (lastStart - from >= 15) {
+        auto letterBit = [](char c) { return _mm_set1_epi8(c >= 'a' && c <= 'z' ? 0x20 : 0); };
+        const __m128i first = _mm_set1_epi8(needle[0]), last = _mm_set1_epi8(needle[n - 1]);
+        const __m128i firstFold = letterBit(needle[0]), lastFold = letterBit(needle[n - 1]);
+        // The places [at, at + 16) that pass the sift, as bits.
+        auto sift = [&](size_t at) {
+            const __m128i a = _mm_or_si128(Load16(s + at), firstFold);
+            const __m128i b = _mm_or_si128(Load16(s + at + n - 1), lastFold);
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        };
+        auto confirm = [&](size_t at, unsigned bits) {
+            for (; bits; bits &= bits - 1) {
+                size_t place = at + static_cast<size_t>(__builtin_ctz(bits));
+                if (EqualsFolded(s + place + 1, needle.data() + 1, n - 1))
+                    return place;
+            }
+            return std::string::npos;
+        };
+        for (; i + 15 <= lastStart; i += 16)
+            if (size_t place = confirm(i, sift(i)); place != std::string::npos)
+                return place;
+        if (i > lastStart)
+            return std::string::npos;
+        // The places left, in a block that overlaps the places already seen.
+        const size_t at = lastStart - 15;
+        return confirm(at, sift(at) & (~0u << (i - at)));
+    }
+#endif
+    for (; i <= lastStart; i++)
+        if (LowerAscii(s[i]) == needle[0] && EqualsFolded(s + i + 1, needle.data() + 1, n - 1))
+            return i;
+    return std::string::npos;
+}
+
+namespace {
 
 bool HasParenthesis(const std::string& s) { return s.find_first_of("()") != std::string::npos; }
 
@@ -92,8 +179,8 @@ CellRule::CellRule(const std::string& search, const std::string& replace, Replac
       searchMethod(searchMethod),
       starMatchesAll(replaceMethod != ReplaceMethod::Replace && searchMethod == SearchMethod::Exact &&
                      needle == "*"),
-      asciiSearch(IsAscii(search)), searchHasIK(needle.find_first_of("ik") != std::string::npos) {
-    FoldAscii(search, foldedSearch);
+      asciiSearch(IsAscii(search)), searchHasIK(needle.find_first_of("ik") != std::string::npos),
+      findNeedle(needle), findSearch(FoldAscii(search)) {
     // What "contains" puts in place of each occurrence.
     if (replaceMethod == ReplaceMethod::Append)
         occurrenceText = search + replace;
@@ -135,11 +222,11 @@ bool CellRule::Test(const std::string& cell) {
         return EqualsNeedle(cell.data(), std::min(cell.size(), needle.size()));
     case SearchMethod::Contains:
         if (asciiSearch) {
-            bool leads = FoldAscii(cell, lowered);
-            folded = !(leads && searchHasIK && HasCharLoweringToAscii(cell));
+            folded = !(searchHasIK && HasLeadByte(cell.data(), cell.size()) && HasCharLoweringToAscii(cell));
+            if (folded)
+                return findNeedle.Find(cell.data(), cell.size(), 0) != std::string::npos;
         }
-        if (!folded)
-            lowered = base::ToLower(cell);
+        lowered = base::ToLower(cell);
         return lowered.find(needle) != std::string::npos;
     default:
         return false;
@@ -167,13 +254,14 @@ void CellRule::Substitute(const std::string& cell, std::string& out) const {
         out = ReplaceAllNoCase(cell, search, occurrenceText);
         return;
     }
-    // The same occurrences as ReplaceAllNoCase finds, read off the folded cell.
+    // The same occurrences as ReplaceAllNoCase finds, read off the cell with A-Z folded.
     out.clear();
     size_t copied = 0;
-    for (size_t hit = lowered.find(foldedSearch); hit != std::string::npos; hit = lowered.find(foldedSearch, copied)) {
+    for (size_t hit = findSearch.Find(cell.data(), cell.size(), 0); hit != std::string::npos;
+         hit = findSearch.Find(cell.data(), cell.size(), copied)) {
         out.append(cell, copied, hit - copied);
         out += occurrenceText;
-        copied = hit + foldedSearch.size();
+        copied = hit + search.size();
     }
     out.append(cell, copied, std::string::npos);
 }

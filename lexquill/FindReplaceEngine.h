@@ -2,6 +2,7 @@
 // cell texts, the regular-expression set-up and the report texts. No grid and
 // no message box here; lexquill::FindReplace drives them over the grid.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace findreplace {
@@ -23,6 +24,17 @@ std::string StarRefusal(const std::string& needle, ReplaceMethod replace, Search
 // True when text is empty or holds only blanks and the control bytes 9..13.
 bool IsBlank(const std::string& text);
 
+// Finds a needle of ASCII bytes outside A-Z in texts with A-Z lowered, without
+// lowering them: Find gives FoldAscii(text).find(needle, from).
+class FoldedFinder {
+public:
+    explicit FoldedFinder(std::string lowerNeedle);
+    size_t Find(const char* text, size_t size, size_t from) const;
+
+private:
+    std::string needle;
+};
+
 // Decides which cells qualify and what they become, for the methods exact,
 // contains and begins with. One instance serves a whole run and reuses its
 // buffer, so that a cell is lowered at most once by the test.
@@ -38,14 +50,16 @@ private:
     bool EqualsNeedle(const char* text, size_t size);
     void Substitute(const std::string& cell, std::string& out) const;
 
-    std::string search, replace, needle, foldedSearch, occurrenceText;
+    std::string search, replace, needle, occurrenceText;
     ReplaceMethod replaceMethod;
     SearchMethod searchMethod;
     bool starMatchesAll;  // append or prepend with "exact" and the needle "*"
     bool asciiSearch;     // the search text is plain ASCII
     bool searchHasIK;     // its lowered form holds an "i" or a "k"
-    bool folded = false;  // lowered holds the cell with only A-Z folded, and that equals its lowering here
-    std::string lowered;
+    FoldedFinder findNeedle;  // the needle, in cells with A-Z folded
+    FoldedFinder findSearch;  // the search text with A-Z folded, likewise
+    bool folded = false;  // the cell with only A-Z folded finds the needle where its lowering does
+    std::string lowered;  // the cell lowered, when it had to be
 };
 
 // The pattern of the regular-expression method: the search text trimmed,

@@ -56,10 +56,10 @@ class SpecialScanner {
 public:
     SpecialScanner(const char* text, size_t end) : text(text), end(end) {}
 
-    // The first special byte in [p, end), or end. p never goes backwards.
+    // The first special byte in [p, end), or end. Cheapest when p only moves forward.
     size_t Next(size_t p) {
         while (p < end) {
-            if (p >= blockStart + 64 || !loaded)
+            if (p < blockStart || p >= blockStart + 64 || !loaded)
                 Load(p);
             uint64_t pending = mask & (~uint64_t(0) << (p - blockStart));
             if (pending)
@@ -110,21 +110,23 @@ size_t NextKept(const std::string& text, size_t p, size_t end) {
     return p;
 }
 
-// Makes the five replacements in one walk and hands the result to sink
-// (Append for a run of bytes that no rule looks at, Put for any other byte).
-// The replacements are streamed: each sees the output of the one before. A
-// comma-LF match can only drop the LF after a comma, and a quote-semicolon
-// match only the semicolon after a quote, so each needs only the byte that
-// came before in its own input.
-template <class Sink>
-void WalkNormalized(const std::string& text, Sink& sink) {
+size_t NulEnd(const std::string& text) {
     size_t end = text.find('\0');
-    if (end == std::string::npos)
-        end = text.size();
-    char beforeJoin = 0;       // previous byte after the quote-LF-quote removal
-    char beforeSemicolon = 0;  // previous byte after the comma-LF join
-    SpecialScanner scanner(text.data(), end);
-    size_t p = 0;
+    return end == std::string::npos ? text.size() : end;
+}
+
+// Makes the five replacements on one line's worth of text from p, handing the
+// result to sink (Append for a run of bytes that no rule looks at, Put for any
+// other byte), and returns where the walk goes on: after the first line feed
+// it kept, or end. The replacements are streamed: each sees the output of the
+// one before. A comma-LF match can only drop the LF after a comma, and a
+// quote-semicolon match only the semicolon after a quote, so each needs only
+// the byte that came before in its own input; after a kept line feed that byte
+// is a line feed for both, which acts as the start of the text does.
+template <class Sink>
+size_t WalkLine(const std::string& text, size_t p, size_t end, SpecialScanner& scanner, Sink& sink) {
+    char beforeJoin = '\n';       // previous byte after the quote-LF-quote removal
+    char beforeSemicolon = '\n';  // previous byte after the comma-LF join
     while (p < end) {
         size_t run = scanner.Next(p);
         if (run > p) {
@@ -156,7 +158,10 @@ void WalkNormalized(const std::string& text, Sink& sink) {
         if (c == ';' && before == '"')
             continue;
         sink.Put(c);
+        if (c == '\n')
+            return p;
     }
+    return end;
 }
 
 struct TextSink {
@@ -170,32 +175,37 @@ struct TextSink {
 std::string NormalizeLanguageText(const std::string& text) {
     TextSink sink;
     sink.out.reserve(text.size());
-    WalkNormalized(text, sink);
+    const size_t end = NulEnd(text);
+    SpecialScanner scanner(text.data(), end);
+    for (size_t p = 0; p < end;)
+        p = WalkLine(text, p, end, scanner, sink);
     return std::move(sink.out);
 }
 
 namespace {
 
 // One field of a line, as the comma split gives it: a field that begins and
-// ends with a double quote loses both, and doubled quotes read as one.
-std::string FieldText(const std::string& line, size_t from, size_t to, bool doubled) {
+// ends with a double quote loses both, and doubled quotes read as one. The
+// doubled quotes are folded in place, inside the field's own bytes.
+std::string_view FieldText(std::string& line, size_t from, size_t to, bool doubled) {
     if (to > from && line[from] == '"' && line[to - 1] == '"') {
         if (to - from == 1)
-            return std::string();
+            return std::string_view();
         from++;
         to--;
     }
-    std::string field(line, from, to - from);
+    char* field = &line[0] + from;
+    size_t size = to - from;
     if (doubled) {
         size_t k = 0;
-        for (size_t j = 0; j < field.size(); j++, k++) {
+        for (size_t j = 0; j < size; j++, k++) {
             field[k] = field[j];
-            if (field[j] == '"' && j + 1 < field.size() && field[j + 1] == '"')
+            if (field[j] == '"' && j + 1 < size && field[j + 1] == '"')
                 j++;
         }
-        field.resize(k);
+        size = k;
     }
-    return field;
+    return std::string_view(field, size);
 }
 
 // Collects the normalised text one line at a time in a reused buffer, noting
@@ -205,7 +215,7 @@ std::string FieldText(const std::string& line, size_t from, size_t to, bool doub
 template <class OnLine>
 class LineSink {
 public:
-    explicit LineSink(OnLine onLine) : onLine(onLine) {}
+    explicit LineSink(OnLine& onLine) : onLine(onLine) {}
     void Append(const char* s, size_t n) {
         line.append(s, n);
         afterQuote = false;
@@ -229,14 +239,12 @@ public:
     }
     void EndLine() {
         if (!line.empty() && line[0] == '"') {
-            LanguageLine used;
             size_t masterEnd = field > 0 ? fieldEnd[0] : line.size();
-            used.master = FieldText(line, 0, masterEnd, doubled[0]);
-            if (field > 0) {
-                used.translation = FieldText(line, masterEnd + 1, field > 1 ? fieldEnd[1] : line.size(), doubled[1]);
-                used.hasTranslation = true;
-            }
-            onLine(std::move(used));
+            std::string_view master = FieldText(line, 0, masterEnd, doubled[0]);
+            std::string_view translation;
+            if (field > 0)
+                translation = FieldText(line, masterEnd + 1, field > 1 ? fieldEnd[1] : line.size(), doubled[1]);
+            onLine(master, translation, field > 0);
         }
         line.clear();
         field = 0;
@@ -244,7 +252,7 @@ public:
     }
 
 private:
-    OnLine onLine;
+    OnLine& onLine;
     std::string line;
     int field = 0;           // fields ended so far, up to two
     size_t fieldEnd[2] = {};  // where the first two fields end in line
@@ -252,10 +260,68 @@ private:
     bool inside = false, afterQuote = false;
 };
 
+bool IsDroppedByte(char c) { return c == '\t' || c == '\r'; }
+
+// The position after the kept line feed when [p, ...) is an entry as the
+// writer makes it:  "master",  LF  TAB "translation";  LF, with no byte a rule
+// looks at inside the quotes (tabs and carriage returns may stand before each
+// line feed and before the second quote). The walk would give this line with
+// the two texts as they stand, so they go to onLine without being copied.
+// 0 when the text at p has another shape.
 template <class OnLine>
-void WalkLines(const std::string& fileText, OnLine onLine) {
+size_t PlainEntry(const std::string& text, size_t p, size_t end, SpecialScanner& scanner, OnLine& onLine) {
+    const char* s = text.data();
+    if (s[p] != '"')
+        return 0;
+    const size_t master = p + 1;
+    const size_t masterEnd = scanner.Next(master);
+    size_t q = masterEnd + 2;
+    if (q >= end || s[masterEnd] != '"' || s[masterEnd + 1] != ',')
+        return 0;
+    while (q < end && IsDroppedByte(s[q]))
+        q++;
+    if (q >= end || s[q] != '\n')
+        return 0;
+    q++;
+    while (q < end && IsDroppedByte(s[q]))
+        q++;
+    if (q >= end || s[q] != '"')
+        return 0;
+    const size_t translation = q + 1;
+    const size_t translationEnd = scanner.Next(translation);
+    q = translationEnd + 2;
+    if (q >= end || s[translationEnd] != '"' || s[translationEnd + 1] != ';')
+        return 0;
+    while (q < end && IsDroppedByte(s[q]))
+        q++;
+    if (q >= end || s[q] != '\n')
+        return 0;
+    onLine(std::string_view(s + master, masterEnd - master),
+           std::string_view(s + translation, translationEnd - translation), true);
+    return q + 1;
+}
+
+// Hands every used line of the text to onLine(master, translation, hasTranslation).
+// At the start of each line the walk is in the state it has at the start of
+// the text, so a line in the writer's own shape is read in place and any
+// other line byte by byte.
+template <class OnLine>
+void WalkLines(const std::string& text, OnLine onLine) {
+    const size_t end = NulEnd(text);
+    SpecialScanner scanner(text.data(), end);
     LineSink<OnLine> sink(onLine);
-    WalkNormalized(fileText, sink);
+    size_t p = 0;
+    while (p < end) {
+        // Empty lines give nothing, and tabs and carriage returns are dropped.
+        while (p < end && (text[p] == '\n' || IsDroppedByte(text[p])))
+            p++;
+        if (p == end)
+            break;
+        if (size_t next = PlainEntry(text, p, end, scanner, onLine))
+            p = next;
+        else
+            p = WalkLine(text, p, end, scanner, sink);
+    }
     sink.EndLine();
 }
 
@@ -264,16 +330,55 @@ void WalkLines(const std::string& fileText, OnLine onLine) {
 std::vector<LanguageLine> ParseLanguageLines(const std::string& fileText) {
     std::vector<LanguageLine> used;
     used.reserve(fileText.size() / 64);
-    WalkLines(fileText, [&](LanguageLine&& line) { used.push_back(std::move(line)); });
+    WalkLines(fileText, [&](std::string_view master, std::string_view translation, bool hasTranslation) {
+        used.push_back({std::string(master), std::string(translation), hasTranslation});
+    });
     return used;
 }
 
-std::vector<LanguageEntry> ReadLanguageEntries(const std::string& fileText) {
+void ForEachLanguageLine(const std::string& fileText, const LanguageLineVisitor& visit) { WalkLines(fileText, visit); }
+
+void LanguageEntries::AppendMarked(std::string_view piece) {
+    const size_t from = text.size();
+    text.append(piece);
+    if (!piece.empty()) {
+        if (text[from] == ' ')
+            text[from] = '~';
+        if (text.back() == ' ')
+            text.back() = '~';
+    }
+}
+
+void LanguageEntries::AddMarked(std::string_view master, std::string_view translation) {
+    Span span;
+    span.master = text.size();
+    AppendMarked(master);
+    span.translation = text.size();
+    AppendMarked(translation);
+    span.end = text.size();
+    spans.push_back(span);
+}
+
+void LanguageEntries::Reserve(size_t entries, size_t bytes) {
+    spans.reserve(entries);
+    text.reserve(bytes);
+}
+
+std::vector<LanguageEntry> LanguageEntries::ToVector() const {
     std::vector<LanguageEntry> entries;
-    entries.reserve(fileText.size() / 64);
-    WalkLines(fileText, [&](LanguageLine&& line) {
-        if (!line.master.empty())
-            entries.push_back({MarkSpaces(std::move(line.master)), MarkSpaces(std::move(line.translation))});
+    entries.reserve(size());
+    for (size_t i = 0; i < size(); i++)
+        entries.push_back({std::string(Master(i)), std::string(Translation(i))});
+    return entries;
+}
+
+LanguageEntries ReadLanguageEntries(const std::string& fileText) {
+    LanguageEntries entries;
+    // The texts are never longer than the file; a written entry takes about 64 bytes.
+    entries.Reserve(fileText.size() / 64, fileText.size());
+    WalkLines(fileText, [&](std::string_view master, std::string_view translation, bool) {
+        if (!master.empty())
+            entries.AddMarked(master, translation);
     });
     return entries;
 }

@@ -5,7 +5,10 @@
 // marks the texts it hands out; the writer turns those marker tildes back into
 // blanks. A tilde inside a text is an ordinary character both ways.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // [SECTION] Cell texts
@@ -34,14 +37,44 @@ std::string NormalizeLanguageText(const std::string& text);
 // unmarked. Lines that do not begin with a double quote are passed over.
 std::vector<LanguageLine> ParseLanguageLines(const std::string& fileText);
 
+// The same lines without a string per field: visit gets each line's fields as
+// views that hold only until it returns (a missing translation reads empty).
+using LanguageLineVisitor =
+    std::function<void(std::string_view master, std::string_view translation, bool hasTranslation)>;
+void ForEachLanguageLine(const std::string& fileText, const LanguageLineVisitor& visit);
+
 struct LanguageEntry {
     std::string master;
     std::string translation;
 };
 
+// Many entries in one text buffer, so that a large file costs a few large
+// allocations instead of two per entry. The views hold until the next Add.
+class LanguageEntries {
+public:
+    size_t size() const { return spans.size(); }
+    bool empty() const { return spans.empty(); }
+    std::string_view Master(size_t i) const { return View(spans[i].master, spans[i].translation); }
+    std::string_view Translation(size_t i) const { return View(spans[i].translation, spans[i].end); }
+    // Adds an entry whose texts are space-marked on the way in.
+    void AddMarked(std::string_view master, std::string_view translation);
+    void Reserve(size_t entries, size_t bytes);
+    std::vector<LanguageEntry> ToVector() const;
+
+private:
+    struct Span {
+        size_t master, translation, end;  // where each text begins in text, and where the entry ends
+    };
+    std::string_view View(size_t from, size_t to) const { return std::string_view(text).substr(from, to - from); }
+    void AppendMarked(std::string_view piece);
+
+    std::string text;
+    std::vector<Span> spans;
+};
+
 // The rows a file gives when opened: every used line whose master is not empty,
 // both texts space-marked. A line without a translation gives an empty one.
-std::vector<LanguageEntry> ReadLanguageEntries(const std::string& fileText);
+LanguageEntries ReadLanguageEntries(const std::string& fileText);
 
 // [SECTION] Writer
 

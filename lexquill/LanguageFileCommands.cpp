@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/Path.h"
@@ -83,7 +85,7 @@ bool lexquill::SaveLanguageFile() {
     const int count = grid.GetCount();
     data.reserve(data.size() + (size_t)count * 64);
     for (int i = 0; i < count; i++)
-        AppendLanguageEntry(data, grid.Get(i, 0), grid.Get(i, 1));
+        AppendLanguageEntry(data, grid.GetRef(i, 0), grid.GetRef(i, 1));
     if (!WriteFileWithProgress(path, data))
         return false;
     grid.ClearModify();
@@ -123,15 +125,17 @@ bool lexquill::ReadLanguageFile(const std::string& path, std::string& text) {
 // [SECTION] Opening and creating
 
 void lexquill::LoadLanguageRows(const std::string& text, bool withTranslations) {
-    std::vector<LanguageEntry> entries = ReadLanguageEntries(text);
+    LanguageEntries entries = ReadLanguageEntries(text);
     grid.Clear();
     grid.ClearModify();
     grid.Enable(true);
+    grid.Reserve((int)entries.size());
     // Setting column 0 one past the last row appends the row.
     for (int r = 0; r < (int)entries.size(); r++) {
-        grid.Set(r, 0, entries[r].master);
-        if (withTranslations && !entries[r].translation.empty())
-            grid.Set(r, 1, entries[r].translation);
+        grid.Set(r, 0, std::string(entries.Master(r)));
+        std::string_view translation = entries.Translation(r);
+        if (withTranslations && !translation.empty())
+            grid.Set(r, 1, std::string(translation));
     }
     grid.Refresh();
     grid.ClearModify();

@@ -1,5 +1,6 @@
 // Merging a second language file into the grid: empty translations of rows
 // with the same master text are filled, entries the grid lacks are appended.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@
 #include "ui/Prompt.h"
 
 namespace {
+
+// True when the text trims to nothing: only blanks and the control bytes 9..13.
+bool IsBlankText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= 9 && c <= 13); });
+}
 
 // The grid rows by match key (the master text with its marker tildes read as
 // blanks), each key's rows chained in display order. Visiting a key's chain
@@ -55,7 +61,7 @@ public:
             Grow();
     }
 
-    int First(const std::string& master) const {
+    int First(std::string_view master) const {
         return slots[Find(master, std::hash<std::string_view>()(master))];
     }
     int Next(int row) const { return next[row]; }
@@ -116,29 +122,29 @@ void lexquill::MergeLanguageFile() {
     bool changed = false;
     RowsByMaster rows(grid.GetCount());
     for (int j = 0; j < grid.GetCount(); j++)
-        rows.Add(grid.Get(j, 0), j);
+        rows.Add(grid.GetRef(j, 0), j);
 
-    for (const LanguageLine& line : ParseLanguageLines(text)) {
-        if (base::TrimBoth(line.master).empty())
-            continue;
-        std::string translation = MarkSpaces(line.translation);
-        int j = rows.First(line.master);
+    std::string translation;
+    ForEachLanguageLine(text, [&](std::string_view master, std::string_view translationField, bool) {
+        if (IsBlankText(master))
+            return;
+        translation = MarkSpaces(std::string(translationField));
+        int j = rows.First(master);
         if (j < 0) {
             int n = grid.GetCount();
-            std::string master = MarkSpaces(line.master);
-            grid.Set(n, 0, master);
+            grid.Set(n, 0, MarkSpaces(std::string(master)));
             grid.Set(n, 1, translation);
-            rows.Add(master, n);
+            rows.Add(grid.GetRef(n, 0), n);
             changed = true;
-            continue;
+            return;
         }
         for (; j >= 0; j = rows.Next(j)) {
-            if (!translation.empty() && grid.Get(j, 1).empty()) {
+            if (!translation.empty() && grid.GetRef(j, 1).empty()) {
                 grid.Set(j, 1, translation);
                 changed = true;
             }
         }
-    }
+    });
     grid.Refresh();
     // Appending rows marks the grid; what counts is whether any cell changed.
     if (changed || wasModified)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "base/Translate.h"
 #include "ui/Backend.h"
@@ -108,11 +109,11 @@ const std::string& GridCtrl::Cell(int r, int c) const {
     return c < (int)cells.size() ? cells[c] : empty;
 }
 
-void GridCtrl::StoreCell(int r, int c, const std::string& value) {
+std::string& GridCtrl::CellToStore(int r, int c) {
     auto& cells = rows[r].cells;
     if ((int)cells.size() <= c)
         cells.resize(std::max<size_t>(c + 1, columns.size()));
-    cells[c] = value;
+    return cells[c];
 }
 
 std::string GridCtrl::Get(int r, int c) const {
@@ -121,15 +122,29 @@ std::string GridCtrl::Get(int r, int c) const {
     return Cell(r, c);
 }
 
-void GridCtrl::Set(int r, int c, const std::string& value) {
+template <class Value>
+void GridCtrl::SetValue(int r, int c, Value&& value) {
     if (r < 0 || c < 0)
         return;
     if (r >= (int)rows.size())
         AppendRows(r + 1 - (int)rows.size());
-    StoreCell(r, c, value);
+    std::string& cell = CellToStore(r, c);
+    cell = std::forward<Value>(value);
     if (r == editRow && c < (int)columns.size() && columns[c].editor)
-        columns[c].editor->SetText(value);
+        columns[c].editor->SetText(cell);
     Refresh();
+}
+
+void GridCtrl::Set(int r, int c, const std::string& value) { SetValue(r, c, value); }
+
+void GridCtrl::Set(int r, int c, std::string&& value) { SetValue(r, c, std::move(value)); }
+
+void GridCtrl::Reserve(int count) {
+    if (count <= (int)rows.size())
+        return;
+    rows.reserve(count);
+    if (!visibleDirty)
+        visible.reserve(count);
 }
 
 void GridCtrl::AppendRows(int count) {
@@ -313,7 +328,7 @@ bool GridCtrl::EndEdit(bool accept, bool, bool) {
         for (int c = 0; c < (int)columns.size(); ++c) {
             EditField* editor = columns[c].editor;
             if (editor && editor->GetText() != Cell(r, c)) {
-                StoreCell(r, c, editor->GetText());
+                CellToStore(r, c) = editor->GetText();
                 changed = true;
             }
         }

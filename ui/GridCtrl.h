@@ -93,6 +93,10 @@ public:
     // edited), repaints, does not mark modified. Past the last row: appends the
     // missing empty rows and marks the grid modified.
     void Set(int r, int c, const std::string& value);
+    // The same, taking the value's bytes instead of copying them.
+    void Set(int r, int c, std::string&& value);
+    // Makes room for rows data rows in all, so that appending up to there moves no row.
+    void Reserve(int rows);
     void Clear(bool columns = false);  // every data row; header texts stay; modified mark untouched
     void SetRowCount(int n, int size = -1);  // clears, then appends n empty rows (marks modified)
     // n counts the header row: data row j is n = j + 1. Hiding a hidden row does nothing.
@@ -231,7 +235,9 @@ private:
         bool hidden = false;
     };
     const std::string& Cell(int r, int c) const;
-    void StoreCell(int r, int c, const std::string& value);
+    template <class Value>
+    void SetValue(int r, int c, Value&& value);
+    std::string& CellToStore(int r, int c);
     void AppendRows(int count);
     const std::vector<int>& Visible() const;  // rebuilt when stale
     int VisibleIndex(int r) const;            // -1 for a hidden or missing row

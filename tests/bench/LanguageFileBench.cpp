@@ -85,8 +85,8 @@ void NormalizeText(benchmark::State& state) {
 void ReadEntries(benchmark::State& state) {
     const std::string& path = BenchFile((int)state.range(0));
     for (auto _ : state) {
-        std::vector<LanguageEntry> entries = ReadLanguageEntries(ReadFileBytes(path));
-        benchmark::DoNotOptimize(entries.data());
+        LanguageEntries entries = ReadLanguageEntries(ReadFileBytes(path));
+        benchmark::DoNotOptimize(entries.size());
     }
     state.SetBytesProcessed(state.iterations() * (int64_t)ReadFileBytes(path).size());
 }
@@ -113,7 +113,7 @@ void PlainWrite(benchmark::State& state) {
 }
 
 void WriteFile(benchmark::State& state) {
-    std::vector<LanguageEntry> cells = ReadLanguageEntries(ReadFileBytes(BenchFile((int)state.range(0))));
+    std::vector<LanguageEntry> cells = ReadLanguageEntries(ReadFileBytes(BenchFile((int)state.range(0)))).ToVector();
     TempDir dir;
     std::string path = dir.File("de.tr");
     size_t size = 0;

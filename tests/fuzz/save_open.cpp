@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             expected.push_back({MarkSpaces(master), MarkSpaces(AsReadBack(row.translation, true))});
     }
     const std::string file = WriteLanguageFile("/tmp/DE-DE.UTF-8.tr", cells);
-    std::vector<LanguageEntry> read = ReadLanguageEntries(file);
+    std::vector<LanguageEntry> read = ReadLanguageEntries(file).ToVector();
     fuzz::Check(read.size() == expected.size(), "every row with a master text is read back");
     for (size_t i = 0; i < read.size(); i++) {
         fuzz::Check(read[i].master == expected[i].master, "the master text comes back");

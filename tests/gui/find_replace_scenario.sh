@@ -22,8 +22,7 @@ fr_dialog_gone() { ! xdotool search --all --onlyvisible --pid "$app_pid" --name 
 
 # In the focused file chooser titled $1: removes $2 characters from the end of
 # its name, types $3 and presses Return until the chooser goes (GTK's first
-# Return may only take the completion it offers). FLTK's chooser completes
-# what is typed, so only names in its folder are typed, never whole paths.
+# Return may only take the completion it offers).
 fr_choose_file() {
     xdotool key End
     (($2 > 0)) && xdotool key --repeat "$2" --delay 30 BackSpace

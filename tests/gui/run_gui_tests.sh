@@ -213,8 +213,8 @@ scenario_quit() {
 # Completion in the chooser may still be at work after typing: Return is sent
 # once the screen has stopped changing, and once more if the chooser stays.
 # The chooser starts in the program's folder, and the name is typed as it stands:
-# a chooser showing a file list opens its location field on typing, one whose
-# name field holds the folder gets the name appended to it.
+# a chooser showing a file list opens its location field on typing; a name
+# typed into the name field is taken relative to the chooser's folder.
 choose_name() {
     wait_for 5 screen_settled
     xdotool type --delay 20 "$1"
@@ -429,6 +429,8 @@ if scenario_start; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
 scenario_find_replace
+source "$(dirname "${BASH_SOURCE[0]}")/chooser_scenario.sh"
+scenario_chooser
 source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
 scenario_filter
 echo "# $checks checks, $failures failed"

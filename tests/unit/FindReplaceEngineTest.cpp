@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "base/Text.h"
@@ -151,6 +152,57 @@ TEST(FindReplaceEngine, CellRulesAgreeWithLoweringEveryCell) {
             EXPECT_EQ(exact.Apply(cell, newText), !blank && lowered == needle);
             EXPECT_EQ(left.Apply(cell, newText), !blank && base::ToLower(cell.substr(0, needle.size())) == needle);
         }
+    }
+}
+
+// Long cells are sifted 16 bytes at a time; the matches must be the same
+// wherever they fall: at either end, across block borders, in the last block.
+TEST(FindReplaceEngine, LongCellsAgreeWithLoweringEveryCell) {
+    const std::string fillers[] = {"", "x", "Twelve bytes", "Seventeen bytes!!", "a text of thirty-one bytes ...."};
+    const std::string pieces[] = {"FIX", "fix", "\xC4\xB0", "K", "ß", " "};
+    const std::string searches[] = {"fix", "i", "Fix x", "ix ", "t"};
+    for (const std::string& search : searches) {
+        const std::string needle = MakeNeedle(search);
+        CellRule contains(search, "_", ReplaceMethod::Append, SearchMethod::Contains);
+        for (const std::string& head : fillers)
+            for (const std::string& piece : pieces)
+                for (const std::string& tail : fillers) {
+                    const std::string cell = head + piece + tail + piece;
+                    SCOPED_TRACE("'" + search + "' in '" + cell + "'");
+                    std::string newText;
+                    const bool found = base::ToLower(cell).find(needle) != std::string::npos;
+                    EXPECT_EQ(contains.Apply(cell, newText), !IsBlank(cell) && found);
+                    if (!IsBlank(cell) && found) {
+                        EXPECT_EQ(newText, ReplaceAllNoCase(cell, search, search + "_"));
+                    }
+                }
+    }
+}
+
+TEST(FindReplaceEngine, FoldedFinderFindsWhatFindFindsInTheFoldedText) {
+    const char alphabet[] = {'a', 'A', 'b', 'B', 'i', 'I', '@', '`', ' ', '\xC4', '\xB0'};
+    uint32_t state = 3;
+    auto next = [&state](uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    for (int round = 0; round < 20000; round++) {
+        std::string text, needle;
+        for (uint32_t i = next(70); i > 0; i--)
+            text += alphabet[next(sizeof(alphabet))];
+        for (uint32_t i = next(6); i > 0; i--) {
+            char c = alphabet[next(sizeof(alphabet))];
+            needle += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        }
+        // Long texts repeat a piece of the needle so that near matches are common.
+        if (round % 2 && !needle.empty())
+            text.insert(next((uint32_t)text.size() + 1), needle.substr(0, next((uint32_t)needle.size()) + 1));
+        std::string folded = text;
+        for (char& c : folded)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        const size_t from = next((uint32_t)text.size() + 2);
+        ASSERT_EQ(FoldedFinder(needle).Find(text.data(), text.size(), from), folded.find(needle, from))
+            << testing::PrintToString(text) << " " << testing::PrintToString(needle) << " from " << from;
     }
 }
 

@@ -67,11 +67,12 @@ TEST(FltkChooser, FilterFromTypes) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{{"Language Files", "*.tr"}}, "Language Files\t*.tr"},
-        {{{"Text", " *.txt"}}, "Text\t*.txt"},
-        {{{"Text", "*.txt, *.text;*.csv"}}, "Text\t{*.txt,*.text,*.csv}"},
-        {{{"Anything", " ,; "}}, "Anything\t*"},
-        {{{"Tab\tin name", "*.tr"}, {"All", "*"}}, "Tab in name\t*.tr\nAll\t*"},
+        {{{"Language Files", "*.tr"}}, "Language Files (*.tr)"},
+        {{{"Text", " *.txt"}}, "Text (*.txt)"},
+        {{{"Text", "*.txt, *.text;*.csv"}}, "Text ({*.txt,*.text,*.csv})"},
+        {{{"Anything", " ,; "}}, "Anything (*)"},
+        {{{"Tab\tin name", "*.tr"}, {"All", "*"}}, "Tab in name (*.tr)\tAll (*)"},
+        {{{"Lists (old)", "*.lst"}}, "Lists [old] (*.lst)"},
         {{}, ""},
     };
     for (const Case& c : cases)

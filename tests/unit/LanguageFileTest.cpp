@@ -28,6 +28,8 @@ std::string Show(const Entries& entries) {
     return s;
 }
 
+std::string Show(const LanguageEntries& entries) { return Show(entries.ToVector()); }
+
 }  // namespace
 
 TEST(LanguageFileWriter, ExampleFileByteForByte) {
@@ -209,6 +211,31 @@ TEST(LanguageFileReader, SameAsTheReplacementsOnRandomTexts) {
             if (round % 2 && (state >> 4) % 8)
                 pick = 10;  // long runs of text in every other round
             text += alphabet[pick];
+        }
+        ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
+        ASSERT_EQ(ShowLines(ParseLanguageLines(text)), ReferenceLines(text)) << testing::PrintToString(text);
+    }
+}
+
+// The same on texts made of whole pieces of entries, so that lines in the
+// writer's own shape, read in place, meet every neighbour a line can have.
+TEST(LanguageFileReader, SameAsTheReplacementsOnEntryShapedTexts) {
+    const char* const pieces[] = {"\"", "\",\n\t\"", "\";\n", "\";\n\n", "\",\n", "\n", "\t", "\r", ",", ";",
+                                  "text", " ", "~", "\"\"", "\",\r\n\t\"", "\";\r\n", "\"\n\"", "\0"};
+    uint32_t state = 7;
+    for (int round = 0; round < 30000; round++) {
+        std::string text;
+        state = state * 1664525u + 1013904223u;
+        int length = (int)(state >> 27);
+        for (int i = 0; i < length; i++) {
+            state = state * 1664525u + 1013904223u;
+            size_t pick = (state >> 16) % (sizeof(pieces) / sizeof(pieces[0]));
+            if ((state >> 4) % 3 == 0) {
+                // A whole entry as the writer makes it.
+                text += "\"text\",\n\t\"text\";\n\n";
+                continue;
+            }
+            text += pick + 1 == sizeof(pieces) / sizeof(pieces[0]) ? std::string(1, '\0') : std::string(pieces[pick]);
         }
         ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
         ASSERT_EQ(ShowLines(ParseLanguageLines(text)), ReferenceLines(text)) << testing::PrintToString(text);

@@ -1,5 +1,5 @@
-// The filter text of FLTK's file chooser ("Name\tpattern" lines), made from a
-// file selector's types. Header-only and free of FLTK calls so tests check it.
+// The filter text of FLTK's file chooser, made from a file selector's types,
+// and the paths it starts with. Header-only and free of FLTK calls so tests check it.
 #pragma once
 #include <string>
 #include <vector>
@@ -37,23 +37,27 @@ inline std::string ChooserPattern(const std::string& mask) {
     return pattern + "}";
 }
 
-// Name and pattern of each type, one per line. Tabs and line feeds in a name
-// would split the entry, so they become blanks.
+// The chooser's filter list: "Name (pattern)" per type, separated by tabs.
+// The chooser takes its pattern from between the first "(" and the last ")",
+// and tabs separate entries, so those characters in a name are replaced.
 inline std::string ChooserFilter(const std::vector<FileSel::FileType>& types) {
     std::string filter;
     for (const FileSel::FileType& type : types) {
         std::string name = type.name;
-        for (char& c : name)
+        for (char& c : name) {
             if (c == '\t' || c == '\n')
                 c = ' ';
+            else if (c == '(' || c == ')')
+                c = c == '(' ? '[' : ']';
+        }
         if (!filter.empty())
-            filter += '\n';
-        filter += name + '\t' + ChooserPattern(type.mask);
+            filter += '\t';
+        filter += name + " (" + ChooserPattern(type.mask) + ")";
     }
     return filter;
 }
 
-// The absolute path the chooser starts with: FLTK ignores the folder when the preset name is relative.
+// A name in a folder as an absolute path: the folder is put in front unless the name is absolute already.
 inline std::string PresetPath(const std::string& dir, const std::string& name) {
     if (name.empty() || name[0] == '/' || dir.empty())
         return name;
