@@ -397,28 +397,18 @@ void GridCtrl::SortByColumn(int c) {
 
 // [SECTION] Row commands
 
-bool GridCtrl::MoveRowUp() {
-    int r = cursorRow;
-    if (r <= 0 || r >= (int)rows.size())
-        return false;
-    EndEdit(true);
-    std::swap(rows[r], rows[r - 1]);
-    cursorRow = r - 1;
-    lastAppended = -1;
-    visibleDirty = true;
-    SetModify();
-    ScrollIntoView(cursorRow);
-    Refresh();
-    return true;
-}
+bool GridCtrl::MoveRowUp() { return MoveRow(-1); }
 
-bool GridCtrl::MoveRowDown() {
-    int r = cursorRow;
-    if (r < 0 || r + 1 >= (int)rows.size())
+bool GridCtrl::MoveRowDown() { return MoveRow(1); }
+
+// Swaps the cursor's row with its neighbour by (-1 or 1); the cursor follows it.
+bool GridCtrl::MoveRow(int by) {
+    int r = cursorRow, to = cursorRow + by;
+    if (r < 0 || to < 0 || to >= (int)rows.size())
         return false;
     EndEdit(true);
-    std::swap(rows[r], rows[r + 1]);
-    cursorRow = r + 1;
+    std::swap(rows[r], rows[to]);
+    cursorRow = to;
     lastAppended = -1;
     visibleDirty = true;
     SetModify();

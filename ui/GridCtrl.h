@@ -238,6 +238,7 @@ private:
     template <class Value>
     void SetValue(int r, int c, Value&& value);
     std::string& CellToStore(int r, int c);
+    bool MoveRow(int by);
     void AppendRows(int count);
     const std::vector<int>& Visible() const;  // rebuilt when stale
     int VisibleIndex(int r) const;            // -1 for a hidden or missing row

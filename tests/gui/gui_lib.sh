@@ -4,7 +4,8 @@
 #   shots    the folder for screenshots
 # and gets: $tmp (a private folder removed at exit), $DISPLAY, $app_pid,
 # $window (the main window, with win_x, win_y, win_w, win_h), $dialog.
-# Waits poll every 50 ms up to a deadline; there are no fixed sleeps.
+# Waits poll every 50 ms up to a deadline; there are no fixed sleeps. With
+# GUI_DEBUG set, every wait that reaches its deadline says so.
 
 screen_w=1920
 screen_h=1080
@@ -25,7 +26,7 @@ wait_for() {
     local deadline=$1; shift
     local end=$(($(date +%s%N) + deadline * 1000000000))
     until "$@"; do
-        (($(date +%s%N) >= end)) && return 1
+        (($(date +%s%N) >= end)) && { [ -n "${GUI_DEBUG:-}" ] && echo "# timed out: $*"; return 1; }
         sleep 0.05
     done
 }
@@ -102,14 +103,15 @@ focus_dialog() {
     xdotool windowfocus --sync "$dialog" 2>/dev/null
 }
 
-# Clicks at (x, y) in the main window, or in the window $dialog.
-click_at() { xdotool mousemove --sync $((win_x + $1)) $((win_y + $2)) click 1; }
+# Clicks at (x, y) in the main window, or in the window $dialog. No --sync: it
+# waits some 15 s when the pointer is already there; XTest keeps the order anyway.
+click_at() { xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1; }
 click_in_dialog() {
     local geometry x y
     geometry=$(xdotool getwindowgeometry "$dialog") || return 1
     x=$(sed -n 's/.*Position: \([0-9-]*\),.*/\1/p' <<<"$geometry")
     y=$(sed -n 's/.*Position: [0-9-]*,\([0-9-]*\).*/\1/p' <<<"$geometry")
-    xdotool mousemove --sync $((x + $1)) $((y + $2)) click 1
+    xdotool mousemove $((x + $1)) $((y + $2)) click 1
 }
 
 # [SECTION] Screenshots
