@@ -1,5 +1,5 @@
 # The save chooser's name field end to end, sourced by run_gui_tests.sh after
-# find_replace_scenario.sh (uses the helpers of both; its own are named fc_...):
+# find_replace_scenario.sh (uses the helpers of gui_lib.sh; its own are named fc_...):
 # a file is opened, File > Save language file (.tr) shows the chooser, the
 # proposed name is selected with Ctrl+A and a new name typed over it, and the
 # file is saved under exactly that name in the chooser's folder (the program
@@ -22,7 +22,7 @@ fc_type_name() {
     local try
     for try in 1 2 3; do
         xdotool key Return
-        wait_for 3 fr_dialog_gone "$1" && return 0
+        wait_for 3 window_gone "$1" && return 0
     done
     return 1
 }
@@ -37,8 +37,8 @@ fc_saved_as_expected() {
 # Saves through File > Save language file (.tr), typing the name as fc_type_name does.
 fc_save_as() {
     local chooser_title="Save Language file .*"
-    fr_menu_pick 18 Up Up Up Return
-    if ! fr_focus_dialog "$chooser_title"; then
+    menu_pick 18 Up Up Up Return
+    if ! focus_dialog "$chooser_title"; then
         not_ok "chooser: the Save chooser appears"
         return 1
     fi
@@ -61,12 +61,12 @@ scenario_chooser() {
     read_geometry
 
     # File > Open language file (.tr): fourth item from the end.
-    fr_menu_pick 18 Up Up Up Up Return
-    if ! fr_focus_dialog "Open"; then
+    menu_pick 18 Up Up Up Up Return
+    if ! focus_dialog "Open"; then
         not_ok "chooser: the Open chooser appears"
         return 1
     fi
-    check "chooser: the fixture is opened" fr_choose_file "Open" 0 "source.tr"
+    check "chooser: the fixture is opened" choose_file "Open" 0 "source.tr"
 
     fc_save_as "typed-name.tr" "" select-all
     check "chooser: a name typed over the selected one is saved as typed, beside the opened file" \

@@ -163,8 +163,7 @@ menu_pick() {
 
 # In the focused file chooser titled $1: removes $2 characters from the end of
 # its name field, types $3 and presses Return until the chooser goes (GTK's
-# first Return may only take the completion it offers). FLTK's chooser
-# completes what is typed, so only names in its folder are typed, never paths.
+# first Return may only take the completion it offers).
 choose_file() {
     xdotool key End
     (($2 > 0)) && xdotool key --repeat "$2" --delay 30 BackSpace

@@ -13,112 +13,15 @@ name=$(basename "$(dirname "$binary")")
 shots=${GUI_SHOTS:-$(dirname "$(dirname "$binary")")/gui-shots/$name}
 fixtures=$(cd "$(dirname "$0")/../files" && pwd)
 title="Language Translation Editor 2.1.4"
-screen_w=1920
-screen_h=1080
-failures=0
-checks=0
+source "$(dirname "${BASH_SOURCE[0]}")/gui_lib.sh"
 
-# [SECTION] Reporting and waiting
-
-ok() { checks=$((checks + 1)); echo "ok - $*"; }
-not_ok() { checks=$((checks + 1)); failures=$((failures + 1)); echo "not ok - $*"; }
-check() {  # check "description" command...
-    local what=$1; shift
-    if "$@"; then ok "$what"; else not_ok "$what"; fi
-}
-
-# Runs a command every 50 ms until it succeeds or the deadline (seconds) passes.
-wait_for() {
-    local deadline=$1; shift
-    local end=$(($(date +%s%N) + deadline * 1000000000))
-    until "$@"; do
-        (($(date +%s%N) >= end)) && return 1
-        sleep 0.05
-    done
-}
-
-# [SECTION] The display and the program
-
-xvfb_pid=
-app_pid=
-tmp=$(mktemp -d)
 placed_fixture=$(dirname "$binary")/gui-test-$$.tr
 saved_file=$(dirname "$binary")/gui-saved-$$.tr
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     rm -f "$placed_fixture" "$saved_file"
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$tmp"
+    gui_cleanup
 }
 trap cleanup EXIT
-
-start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        if wait_for 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    done
-    return 1
-}
-
-# A private home and settings, so that GTK writes nothing into the real ones.
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share
-export XDG_CACHE_HOME=$tmp/home/.cache XDG_RUNTIME_DIR=$tmp/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-window=
-find_window() {
-    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
-
-start_app() {
-    "$binary" >"$tmp/app.out" 2>"$tmp/app.err" &
-    app_pid=$!
-}
-
-app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-
-# Window geometry: sets win_x, win_y, win_w, win_h.
-read_geometry() {
-    local geometry
-    geometry=$(xdotool getwindowgeometry "$window") || return 1
-    win_x=$(sed -n 's/.*Position: \([0-9-]*\),.*/\1/p' <<<"$geometry")
-    win_y=$(sed -n 's/.*Position: [0-9-]*,\([0-9-]*\).*/\1/p' <<<"$geometry")
-    win_w=$(sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p' <<<"$geometry")
-    win_h=$(sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p' <<<"$geometry")
-}
-
-shot() { import -window root "$shots/$1.png"; }
-
-# Number of pixels that differ between the same rectangle (WxH+X+Y) of two
-# screenshots (names in the shots folder, or paths without .png).
-shot_file() { [[ $1 == /* ]] && echo "$1.png" || echo "$shots/$1.png"; }
-pixels_changed() {
-    convert "$(shot_file "$1")" -crop "$3" +repage "$tmp/a.png" &&
-        convert "$(shot_file "$2")" -crop "$3" +repage "$tmp/b.png" || { echo 999999; return; }
-    local count
-    count=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 | cut -d' ' -f1)
-    [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo 999999
-}
-
-# Clicks at (x, y) in the main window.
-click_at() { xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1; }
-
-# Gives the main window the keyboard focus (there is no window manager to do it).
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
-focus_main() {
-    has_focus && return 0
-    xdotool windowfocus "$window" 2>/dev/null
-    wait_for 5 has_focus
-}
 
 # [SECTION] Scenarios
 
