@@ -19,12 +19,7 @@ fc_type_name() {
     else
         xdotool type --delay 30 -- "$2"
     fi
-    local try
-    for try in 1 2 3; do
-        xdotool key Return
-        wait_for 3 window_gone "$1" && return 0
-    done
-    return 1
+    return_until_gone "$1"
 }
 
 # True when the saved file $1 holds the fixture's entries under the language
@@ -50,15 +45,11 @@ scenario_chooser() {
     local work=$tmp/chooser
     mkdir -p "$work/sub"
     cp "$fc_fixtures/find-replace-saved.tr" "$work/source.tr"
-    cp "$binary" "$work/mylexquillplus"
-    local binary=$work/mylexquillplus
     # The working folder differs from the chooser's, so a name resolved against it goes astray.
-    pushd "$tmp" >/dev/null && start_app && popd >/dev/null
-    if ! wait_for 20 find_window "$title"; then
+    if ! start_copy "$work" "" "$tmp"; then
         not_ok "chooser: the main window appears"
         return 1
     fi
-    read_geometry
 
     # File > Open language file (.tr): fourth item from the end.
     menu_pick 18 Up Up Up Up Return

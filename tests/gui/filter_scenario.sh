@@ -30,17 +30,10 @@ fb_rows_shown() {
 
 scenario_filter() {
     # The program runs from a copy beside the fixture, where the Open chooser starts.
-    local work=$tmp/filter
-    mkdir -p "$work"
-    cp "$fb_fixtures/filter-rows.tr" "$work/filter-rows.tr"
-    cp "$binary" "$work/mylexquillplus"
-    local binary=$work/mylexquillplus
-    start_app
-    if ! wait_for 20 find_window "$title"; then
+    if ! start_copy "$tmp/filter" "$fb_fixtures/filter-rows.tr"; then
         not_ok "filter: the main window appears"
         return 1
     fi
-    read_geometry
 
     # File > Open language file (.tr): Merge txt, Save as txt, (separator), Create, Open.
     focus_main

@@ -10,16 +10,10 @@ scenario_find_replace() {
     # The program runs from a copy beside the fixture: the Open chooser starts
     # in the program's folder and the Save chooser in the opened file's.
     local work=$tmp/find-replace
-    mkdir -p "$work"
-    cp "$fr_fixtures/find-replace.tr" "$work/find-replace.tr"
-    cp "$binary" "$work/mylexquillplus"
-    local binary=$work/mylexquillplus
-    start_app
-    if ! wait_for 20 find_window "$title"; then
+    if ! start_copy "$work" "$fr_fixtures/find-replace.tr"; then
         not_ok "find and replace: the main window appears"
         return 1
     fi
-    read_geometry
 
     # File > Open language file (.tr): fourth item from the end.
     menu_pick 18 Up Up Up Up Return

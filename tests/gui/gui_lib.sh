@@ -7,6 +7,7 @@
 # Waits poll every 50 ms up to a deadline; there are no fixed sleeps. With
 # GUI_DEBUG set, every wait that reaches its deadline says so.
 
+title="Language Translation Editor 2.1.4"
 screen_w=1920
 screen_h=1080
 failures=0
@@ -63,6 +64,19 @@ start_app() {
     app_pid=$!
 }
 app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Starts a copy of the program in the folder $1 (made when missing), with the
+# fixture $2 (if given) copied beside it, from the working folder $3 (default
+# $1); waits for its main window and reads its geometry. The Open chooser starts
+# in the program's folder, so the fixture is chosen by its name alone.
+start_copy() {
+    mkdir -p "$1"
+    [ -z "$2" ] || cp "$2" "$1/" || return 1
+    cp "$binary" "$1/mylexquillplus" || return 1
+    local binary=$1/mylexquillplus
+    pushd "${3:-$1}" >/dev/null && start_app && popd >/dev/null
+    wait_for 20 find_window "$title" && read_geometry
+}
 
 # [SECTION] Windows
 
@@ -168,6 +182,11 @@ choose_file() {
     xdotool key End
     (($2 > 0)) && xdotool key --repeat "$2" --delay 30 BackSpace
     xdotool type --delay 30 -- "$3"
+    return_until_gone "$1"
+}
+
+# Presses Return until the window titled $1 goes, three times at most.
+return_until_gone() {
     local try
     for try in 1 2 3; do
         xdotool key Return

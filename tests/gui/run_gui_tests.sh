@@ -12,7 +12,6 @@ binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$(dirname "$binary")")
 shots=${GUI_SHOTS:-$(dirname "$(dirname "$binary")")/gui-shots/$name}
 fixtures=$(cd "$(dirname "$0")/../files" && pwd)
-title="Language Translation Editor 2.1.4"
 source "$(dirname "${BASH_SOURCE[0]}")/gui_lib.sh"
 
 placed_fixture=$(dirname "$binary")/gui-test-$$.tr

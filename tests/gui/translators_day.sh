@@ -18,7 +18,6 @@ binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 name=$(basename "$(dirname "$binary")")
 shots=${GUI_SHOTS:-$(dirname "$(dirname "$binary")")/gui-shots/day-$name}
 day=$(cd "$(dirname "$0")/../files/day" && pwd)
-title="Language Translation Editor 2.1.4"
 source "$(dirname "${BASH_SOURCE[0]}")/gui_lib.sh"
 
 # The program runs from a copy in the working folder, beside the fixtures:
