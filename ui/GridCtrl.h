@@ -254,6 +254,8 @@ private:
     void FitColumns();
     void ComputeShares();
     int BorderAt(int x) const;
+    template <class F>
+    void ForEachShownColumn(F paint) const;
     void PaintRows(Canvas& w);
     void PaintHeader(Canvas& w);
     int PageRows() const;

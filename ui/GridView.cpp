@@ -160,6 +160,21 @@ void GridCtrl::Paint(Canvas& w) {
     PaintHeader(w);
 }
 
+// Calls paint(c, x, cx) for each column that shows in the view, x being its
+// left edge in the view and cx its width.
+template <class F>
+void GridCtrl::ForEachShownColumn(F paint) const {
+    int x = -scroll.x;
+    for (int c = 0; c < (int)columns.size(); x += columns[c].width, ++c) {
+        int cx = columns[c].width;
+        if (x + cx <= 0)
+            continue;
+        if (x >= viewSize.cx)
+            break;
+        paint(c, x, cx);
+    }
+}
+
 void GridCtrl::PaintRows(Canvas& w) {
     const auto& vis = Visible();
     bool focus = FocusInside();
@@ -169,13 +184,7 @@ void GridCtrl::PaintRows(Canvas& w) {
         if (y >= viewSize.cy)
             break;
         int r = vis[i];
-        int x = -scroll.x;
-        for (int c = 0; c < (int)columns.size(); x += columns[c].width, ++c) {
-            int cx = columns[c].width;
-            if (x + cx <= 0)
-                continue;
-            if (x >= viewSize.cx)
-                break;
+        ForEachShownColumn([&](int c, int x, int cx) {
             bool isCursor = r == cursorRow && c == cursorCol;
             dword style = (i % 2 == 0 ? (dword)GD_EVEN : 0u) | (focus ? (dword)GD_FOCUS : 0u);
             Color fg = IsEnabled() ? TextColor : DisabledTextColor;
@@ -192,19 +201,13 @@ void GridCtrl::PaintRows(Canvas& w) {
             w.DrawLine(x, y + rowHeight - 1, x + cx - 1, y + rowHeight - 1, LineColor);
             if (isCursor && drawFocus)
                 w.DrawFocusRect({x, y, cx - 1, rowHeight - 1});
-        }
+        });
     }
 }
 
 void GridCtrl::PaintHeader(Canvas& w) {
     w.FillRect({0, 0, viewSize.cx, HeaderHeight}, HeaderBackground);
-    int x = -scroll.x;
-    for (int c = 0; c < (int)columns.size(); x += columns[c].width, ++c) {
-        int cx = columns[c].width;
-        if (x + cx <= 0)
-            continue;
-        if (x >= viewSize.cx)
-            break;
+    ForEachShownColumn([&](int c, int x, int cx) {
         GetDisplay(c)->PaintFixed(w, x, 0, cx, HeaderHeight, columns[c].header, 0);
         if (c == sortCol && cx > 24) {
             // A small triangle: pointing up for ascending order, down for descending.
@@ -215,7 +218,7 @@ void GridCtrl::PaintHeader(Canvas& w) {
             }
         }
         w.DrawLine(x + cx - 1, 0, x + cx - 1, HeaderHeight - 1, HeaderLineColor);
-    }
+    });
     w.DrawLine(0, HeaderHeight - 1, viewSize.cx, HeaderHeight - 1, HeaderLineColor);
 }
 
