@@ -5,10 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libfltk1.3-dev libpcre2-dev libutf8proc-dev
-  libgtest-dev libbenchmark-dev clang
-  groff ghostscript
-  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  groff ghostscript gsfonts perl
+  xvfb xauth x11-utils xfonts-base xdotool imagemagick fonts-dejavu-core
 )
+# Recommended packages are not installed, so the ones the build relies on are
+# named: clang's sanitizer and fuzzer runtimes, groff's PDF fonts, X's fonts.
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
