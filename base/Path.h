@@ -1,4 +1,4 @@
-// File names, paths and whole-file reads.
+// File names, paths and whole-file reads (saving: base/SaveFile.h).
 #pragma once
 #include <string>
 
@@ -27,19 +27,5 @@ enum class ReadStatus { Ok, Missing, Unreadable };
 // Whole-file read that tells a missing file from one that exists but cannot be
 // read (no permission, a folder, a FIFO, an I/O error). Never blocks on a FIFO.
 ReadStatus ReadWholeFile(const std::string& path, std::string& out);
-
-// Writes data to path through a temporary file in the same folder (mode 0644, or
-// the mode of the file it replaces), flushed and synced, then renamed over the
-// target, so a failed write never destroys the existing file. An existing target
-// that we may not write, or that another writer holds locked (flock), is refused.
-// On failure returns false and sets error to a short description.
-bool SaveFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
-
-// Like SaveFileAtomic, but fails (EEXIST) instead of replacing a file that exists.
-bool SaveFileNew(const std::string& path, const std::string& data, std::string* error = nullptr);
-
-// Test hook: when set, SaveFileAtomic fails with this error after writing `failAfter` bytes.
-void SetWriteFaultForTesting(long failAfter, int errnoValue);
-void ClearWriteFaultForTesting();
 
 }  // namespace base

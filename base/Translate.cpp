@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "base/Path.h"
+#include "base/SaveFile.h"
 
 namespace base {
 

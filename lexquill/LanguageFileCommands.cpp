@@ -1,14 +1,12 @@
 // Saving, opening and creating language files, and the reader front end that
 // merging shares.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "base/Path.h"
+#include "base/SaveFile.h"
 #include "lexquill/LanguageFile.h"
 #include "lexquill/lexquill.h"
 #include "ui/Progress.h"
@@ -17,20 +15,6 @@
 namespace {
 
 int writePauseMs = 1000;
-
-// Whether path can be written as a whole: an existing target must be a regular
-// file we may write (its mode says so too, as access() lets root write anything),
-// and its folder must take the temporary file that replaces it.
-bool CanCreateFile(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 &&
-        (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
-        return false;
-    std::string dir = base::GetFileDirectory(path);
-    if (dir.empty())
-        dir = ".";
-    return access(dir.c_str(), W_OK | X_OK) == 0;
-}
 
 // Where the language-file selectors start: the current file's folder, else the executable's.
 std::string StartFolder(const std::string& currentFile) {
@@ -45,7 +29,8 @@ void lexquill::SetWritePause(int milliseconds) { writePauseMs = milliseconds; }
 // [SECTION] Writing a file
 
 bool lexquill::WriteFileWithProgress(const std::string& path, const std::string& data) {
-    if (!CanCreateFile(path)) {
+    base::FileSaver saver;
+    if (!saver.Open(path)) {
         ui::Exclamation("Unable to open " + ui::DeQtf(path));
         return false;
     }
@@ -55,9 +40,9 @@ bool lexquill::WriteFileWithProgress(const std::string& path, const std::string&
     progress.Set(0, 0);
     progress.SetFocus();
     std::string error;
-    if (!base::SaveFileAtomic(path, data, &error)) {
+    if (!saver.Write(data, &error)) {
         progress.Cancel();
-        ui::Exclamation("Unable to write " + ui::DeQtf(path + (error.empty() ? "" : ": " + error)));
+        ui::Exclamation("Unable to write " + ui::DeQtf(path + ": " + error));
         return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(writePauseMs));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/Path.h"
+#include "base/SaveFile.h"
 #include "lexquill/LanguageFile.h"
 #include "lexquill/lexquill.h"
 #include "tests/TestFiles.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Path.h"
+#include "base/SaveFile.h"
 #include "tests/editor/EditorFixture.h"
 
 using Rows = std::vector<std::pair<std::string, std::string>>;

@@ -1,4 +1,5 @@
 #include "base/Path.h"
+#include "base/SaveFile.h"
 
 #include <cerrno>
 #include <thread>

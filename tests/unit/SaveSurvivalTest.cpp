@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/Path.h"
+#include "base/SaveFile.h"
 #include "tests/TestFiles.h"
 
 namespace {
