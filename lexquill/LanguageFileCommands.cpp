@@ -50,6 +50,12 @@ bool lexquill::WriteFileWithProgress(const std::string& path, const std::string&
     return true;
 }
 
+bool lexquill::ChosenSaveName(const std::string& ext, std::string& path) {
+    const std::string confirmed = base::UnixPath(fileSel.GetFile(0));
+    path = base::ForceExt(confirmed, ext);
+    return path == confirmed || !base::FileExists(path) || ui::FileSel::AskReplace(path);
+}
+
 // [SECTION] Saving
 
 bool lexquill::SaveLanguageFile() {
@@ -62,7 +68,9 @@ bool lexquill::SaveLanguageFile() {
         fileSel.Set(base::UnixPath(base::GetFileName(currentFile)));
     if (!fileSel.ExecuteSaveAs("Save Language file (save as format EN-EN.UTF-8.tr"))
         return false;
-    std::string path = base::ForceExt(fileSel.GetFile(0), ".tr");
+    std::string path;
+    if (!ChosenSaveName(".tr", path))
+        return false;
     lastFile = path;
     currentFile = path;
 

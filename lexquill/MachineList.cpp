@@ -50,7 +50,10 @@ void lexquill::ExportMachineList() {
     fileSel.DefaultExt("txt");
     if (!fileSel.ExecuteSaveAs("Save List for google translation"))
         return;
-    lastFile = base::ForceExt(fileSel.GetFile(0), ".txt");
+    std::string path;
+    if (!ChosenSaveName(".txt", path))
+        return;
+    lastFile = path;
     std::string data;
     const int count = grid.GetCount();
     data.reserve((size_t)count * 32);

@@ -110,6 +110,10 @@ private:
     bool ReadLanguageFile(const std::string& path, std::string& text);
     // Replaces the grid's rows by the file's entries (Create: master texts only).
     void LoadLanguageRows(const std::string& text, bool withTranslations);
+    // The name the save-as selector's choice is written under: ext forced onto
+    // it. When that is an existing file other than the one the selector
+    // confirmed, the translator is asked first; false when they say no.
+    bool ChosenSaveName(const std::string& ext, std::string& path);
     // Writes data to path under a "Saving" progress window; tells the translator
     // and returns false when the file could not be written.
     bool WriteFileWithProgress(const std::string& path, const std::string& data);

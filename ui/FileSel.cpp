@@ -75,6 +75,14 @@ bool FileSel::KeepChosenFolder(bool chosen) {
 
 std::string FileSel::GetFile(int i) const { return i >= 0 && i < (int)files.size() ? files[i] : std::string(); }
 
+std::vector<Paragraph> FileSel::ReplaceQuestion(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return {{TextRun{"A file named ", false}, TextRun{name, true}, TextRun{" already exists.", false}},
+            {TextRun{"Do you want to replace it?", false}}};
+}
+
+bool FileSel::AskReplace(const std::string& path) { return GetBackend().AskReplaceFile(path); }
+
 std::string FileSel::WithDefaultExt(const std::string& path) const {
     if (defaultExt.empty() || path.empty())
         return path;

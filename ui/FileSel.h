@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/Prompt.h"
+
 namespace ui {
 
 class FileSel {
@@ -36,6 +38,11 @@ public:
     // The name the save-as selector stores for a typed name: the default
     // extension appended when the name holds no dot at all.
     std::string WithDefaultExt(const std::string& path) const;
+    // The save-as selector's question before it lets an existing file be replaced.
+    static std::vector<Paragraph> ReplaceQuestion(const std::string& path);
+    // Asks that question, in the toolkit chooser's own words, about a file the
+    // selector did not confirm; true when the translator agrees.
+    static bool AskReplace(const std::string& path);
     // Whether a file name matches one of the type's patterns (case-sensitive, '*' and '?').
     static bool MatchMask(const std::string& fileName, const std::string& mask);
 

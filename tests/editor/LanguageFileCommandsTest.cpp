@@ -1,10 +1,13 @@
 // Saving, opening and creating language files through the editor's commands.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "lexquill/LanguageFile.h"
 #include "tests/editor/FileCommandsFixture.h"
@@ -99,6 +102,70 @@ TEST_F(FileCommandsTest, SavedNameAlwaysEndsInTr) {
     }
 }
 
+// The name written always ends in .tr. When that is an existing file the
+// selector did not confirm (it asks only about the name it gives back), the
+// command asks first, and No leaves everything as it was.
+TEST_F(FileCommandsTest, SaveAsksBeforeReplacingAFileTheSelectorDidNotConfirm) {
+    struct Case {
+        std::string typed;     // what the selector gives back (after adding .tr to a name without dot)
+        std::string existing;  // a file there before
+        std::string written;   // the name the command writes
+        bool asks;             // whether the command asks about it
+        int answer;            // 1 Yes, 0 No
+    } cases[] = {
+        {"DE-DE.UTF-8", "DE-DE.tr", "DE-DE.tr", true, 0},
+        {"DE-DE.UTF-8", "DE-DE.tr", "DE-DE.tr", true, 1},
+        {"X.bak", "X.tr", "X.tr", true, 0},
+        {"X.bak", "X.bak", "X.tr", false, 1},  // the selector confirmed X.bak, X.tr is new
+        {"a.b.c", "a.b.tr", "a.b.tr", true, 1},
+        {"t.", "t.tr", "t.tr", true, 0},
+        {"de", "de.tr", "de.tr", false, 1},      // the selector added .tr and asked itself
+        {"de.tr", "de.tr", "de.tr", false, 1},   // confirmed in the selector
+        {"new.UTF-8", "", "new.tr", false, 1},
+        {".tr", ".tr", ".tr", false, 1},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        const std::string what = c.typed + " over " + c.existing + (c.answer ? ", yes" : ", no");
+        if (!c.existing.empty())
+            folder.Write(c.existing, "old bytes");
+        std::string before = "/before/de.tr";
+        w().currentFile = w().lastFile = before;
+        SetRows(ExampleRows);
+        grid().SetModify();
+        backend().ClearRecords();
+        backend().Choose(folder.File(c.typed));
+        if (c.asks)
+            backend().Answer(c.answer);
+        const bool writes = !c.asks || c.answer == 1;
+
+        EXPECT_EQ(w().SaveLanguageFile(), writes) << what;
+        std::string path = folder.File(c.written);
+        if (c.asks) {
+            ASSERT_EQ(MessageCount(), 1u) << what;
+            EXPECT_EQ(backend().messages[0].kind, ui::MessageKind::Question);
+            EXPECT_EQ(LastMessage(), "A file named " + c.written + " already exists.\nDo you want to replace it?");
+        } else {
+            EXPECT_EQ(MessageCount(), 0u) << what << ": " << LastMessage();
+        }
+        EXPECT_EQ(backend().Unanswered(), 0) << what;
+        if (writes) {
+            EXPECT_EQ(ReadBytes(path).rfind("LANGUAGE", 0), 0u) << what;
+            EXPECT_EQ(w().currentFile, path) << what;
+            EXPECT_FALSE(grid().IsModified()) << what;
+        } else {
+            EXPECT_EQ(ReadBytes(path), "old bytes") << what;
+            EXPECT_EQ(w().currentFile, before) << what;
+            EXPECT_EQ(w().lastFile, before) << what;
+            EXPECT_TRUE(grid().IsModified()) << what;
+            EXPECT_TRUE(backend().progressEvents.empty()) << what;
+        }
+        if (c.existing != c.written && !c.existing.empty()) {
+            EXPECT_EQ(ReadBytes(folder.File(c.existing)), "old bytes") << what;
+        }
+    }
+}
+
 TEST_F(FileCommandsTest, SaveOverALongerFileRewritesIt) {
     std::string path = dir.Write("de.tr", std::string(5000, 'x'));
     SetRows(ExampleRows);
@@ -133,15 +200,21 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
         {"a missing folder", "missing/de.tr", "Unable to open "},
         {"a full disk", "full.tr", "Unable to write "},
         {"a name that looks like markup", "a&b [* x ] `.tr", "Unable to open "},  // shown whole
+        {"a file locked by another writer", "locked.tr", "Unable to open "},
+        {"a hard link on a full disk", "linked.tr", "Unable to write "},
     };
     ASSERT_EQ(mkdir(dir.File("folder.tr").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.File("a&b [* x ] `.tr").c_str(), 0755), 0);
     chmod(dir.Write("readonly.tr", "old").c_str(), 0444);
     dir.Write("full.tr", "old");
+    int lockFd = open(dir.Write("locked.tr", "old").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+    ASSERT_EQ(link(dir.Write("linked.tr", "old").c_str(), dir.File("link-2.tr").c_str()), 0);
     for (const Case& c : cases) {
         SetRows(ExampleRows);
         grid().SetModify();
-        if (c.name == "full.tr")
+        backend().ClearRecords();
+        if (c.name == "full.tr" || c.name == "linked.tr")
             base::SetWriteFaultForTesting(10, ENOSPC);
         std::string path = dir.File(c.name);
         backend().Choose(path);
@@ -151,13 +224,19 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
         base::ClearWriteFaultForTesting();
         ASSERT_EQ(MessageCount(), before + 1) << c.what;
         EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
-        EXPECT_EQ(LastMessage().rfind(c.message + path, 0), 0u) << c.what << ": " << LastMessage();
+        // The path once: followed by the reason when writing failed.
+        EXPECT_EQ(LastMessage(), c.message == "Unable to open " ? c.message + path
+                                                                : c.message + path + ": " + strerror(ENOSPC))
+            << c.what;
+        // Nothing is shown before a file that cannot be opened is reported.
+        EXPECT_EQ(backend().progressEvents.empty(), c.message == "Unable to open ") << c.what;
         EXPECT_TRUE(grid().IsModified()) << c.what;
         EXPECT_EQ(w().currentFile, path) << c.what;
-        if (c.name == "readonly.tr" || c.name == "full.tr") {
+        if (c.name == "readonly.tr" || c.name == "full.tr" || c.name == "locked.tr" || c.name == "linked.tr") {
             EXPECT_EQ(ReadBytes(path), "old") << c.what;
         }
     }
+    close(lockFd);
     // A failed write leaves no temporary file behind.
     int entries = 0;
     if (DIR* d = opendir(dir.Path().c_str())) {
@@ -165,7 +244,7 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
             entries += e->d_name[0] != '.';
         closedir(d);
     }
-    EXPECT_EQ(entries, 4);
+    EXPECT_EQ(entries, 7);
 }
 
 // [SECTION] The question about a modified grid

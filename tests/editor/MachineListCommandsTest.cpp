@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "tests/editor/FileCommandsFixture.h"
 
@@ -59,6 +60,44 @@ TEST_F(MachineListTest, ExportNameEndsInTxtAndKeepsTheMark) {
     }
 }
 
+// As for the language file: the written name ends in .txt, and an existing
+// file that the selector did not confirm is replaced only after a Yes.
+TEST_F(MachineListTest, ExportAsksBeforeReplacingAFileTheSelectorDidNotConfirm) {
+    struct Case {
+        std::string typed, existing, written;
+        bool asks;
+        int answer;
+    } cases[] = {
+        {"list.UTF-8", "list.txt", "list.txt", true, 0},
+        {"list.UTF-8", "list.txt", "list.txt", true, 1},
+        {"list", "list.txt", "list.txt", false, 1},
+        {"list.txt", "list.txt", "list.txt", false, 1},
+        {"de.tr", "de.tr", "de.txt", false, 1},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        folder.Write(c.existing, "old bytes");
+        SetRows({{"a", ""}});
+        w().lastFile = "/before.txt";
+        backend().ClearRecords();
+        if (c.asks)
+            backend().Answer(c.answer);
+        Export(folder.File(c.typed));
+        const bool writes = !c.asks || c.answer == 1;
+        const std::string what = c.typed + " over " + c.existing;
+        EXPECT_EQ(MessageCount(), c.asks ? 1u : 0u) << what;
+        if (c.asks) {
+            EXPECT_EQ(LastMessage(), "A file named " + c.written + " already exists.\nDo you want to replace it?");
+        }
+        EXPECT_EQ(backend().Unanswered(), 0) << what;
+        EXPECT_EQ(ReadBytes(folder.File(c.written)), writes ? "a\n" : "old bytes") << what;
+        EXPECT_EQ(w().lastFile, writes ? folder.File(c.written) : "/before.txt") << what;
+        if (c.existing != c.written) {
+            EXPECT_EQ(ReadBytes(folder.File(c.existing)), "old bytes") << what;
+        }
+    }
+}
+
 TEST_F(MachineListTest, ExportFailureIsReported) {
     std::string folder = dir.File("folder.txt");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
@@ -72,7 +111,7 @@ TEST_F(MachineListTest, ExportFailureIsReported) {
     base::SetWriteFaultForTesting(1, EIO);
     Export(full);
     base::ClearWriteFaultForTesting();
-    EXPECT_EQ(LastMessage().rfind("Unable to write " + full, 0), 0u) << LastMessage();
+    EXPECT_EQ(LastMessage(), "Unable to write " + full + ": " + strerror(EIO));
     EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
     EXPECT_EQ(ReadBytes(full), "old");
 }

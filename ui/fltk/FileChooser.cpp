@@ -42,10 +42,7 @@ std::string FileName(const std::string& path) {
 bool MayOverwrite(const std::string& path) {
     if (!IsFile(path))
         return true;
-    std::vector<Paragraph> text = {{TextRun{"A file named ", false}, TextRun{FileName(path), true},
-                                    TextRun{" already exists.", false}},
-                                   {TextRun{"Do you want to replace it?", false}}};
-    return RunMessageBox(MessageKind::Question, MessageButtons::YesNo, text) == 1;
+    return RunMessageBox(MessageKind::Question, MessageButtons::YesNo, FileSel::ReplaceQuestion(path)) == 1;
 }
 
 // The first widget of type W inside a group, searched depth first.

@@ -218,6 +218,12 @@ bool GtkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title)
     return true;
 }
 
+bool GtkBackend::AskReplaceFile(const std::string& path) {
+    bool yes = AskOverwrite(GTK_WIDGET(OwnerWindow()), path);
+    PumpEvents();
+    return yes;
+}
+
 std::unique_ptr<ProgressPeer> GtkBackend::CreateProgress() { return std::make_unique<GtkProgress>(); }
 
 }  // namespace ui::gtk3
