@@ -11,19 +11,22 @@
 
 // [SECTION] Cell texts
 
+void SwapEndByte(char* text, size_t size, char from, char to) {
+    if (size == 0)
+        return;
+    if (text[0] == from)
+        text[0] = to;
+    if (text[size - 1] == from)
+        text[size - 1] = to;
+}
+
 std::string MarkSpaces(std::string text) {
-    if (!text.empty() && text.front() == ' ')
-        text.front() = '~';
-    if (!text.empty() && text.back() == ' ')
-        text.back() = '~';
+    SwapEndByte(&text[0], text.size(), ' ', '~');
     return text;
 }
 
 std::string UnmarkSpaces(std::string text) {
-    if (!text.empty() && text.front() == '~')
-        text.front() = ' ';
-    if (!text.empty() && text.back() == '~')
-        text.back() = ' ';
+    SwapEndByte(&text[0], text.size(), '~', ' ');
     return text;
 }
 
@@ -341,12 +344,7 @@ void ForEachLanguageLine(const std::string& fileText, const LanguageLineVisitor&
 void LanguageEntries::AppendMarked(std::string_view piece) {
     const size_t from = text.size();
     text.append(piece);
-    if (!piece.empty()) {
-        if (text[from] == ' ')
-            text[from] = '~';
-        if (text.back() == ' ')
-            text.back() = '~';
-    }
+    SwapEndByte(&text[from], piece.size(), ' ', '~');
 }
 
 void LanguageEntries::AddMarked(std::string_view master, std::string_view translation) {
@@ -412,10 +410,7 @@ void AppendCellText(std::string& out, const std::string& cell, bool joinNewline)
     const size_t n = cell.size();
     if (cell.find('"') != std::string::npos)
         std::replace(text, text + n, '"', '\'');
-    if (text[0] == '~')
-        text[0] = ' ';
-    if (text[n - 1] == '~')
-        text[n - 1] = ' ';
+    SwapEndByte(text, n, '~', ' ');
     if (joinNewline && cell.find("\\ n") != std::string::npos)
         out.replace(start, n, base::Replace(out.substr(start), "\\ n", "\\n"));
 }
@@ -434,13 +429,19 @@ void AppendLanguageEntry(std::string& out, const std::string& masterCell, const 
     out += "\";\n\n";
 }
 
-std::string WriteLanguageFile(const std::string& path, const std::vector<LanguageEntry>& cells) {
+std::string WriteLanguageFile(const std::string& path, size_t rows, const LanguageCells& cell) {
     std::string out = LanguageHeaderLine(path) + "\n";
     size_t size = out.size();
-    for (const LanguageEntry& e : cells)
-        size += e.master.size() + e.translation.size() + 9;
+    for (size_t r = 0; r < rows; r++)
+        size += cell(r, 0).size() + cell(r, 1).size() + 9;
     out.reserve(size);
-    for (const LanguageEntry& e : cells)
-        AppendLanguageEntry(out, e.master, e.translation);
+    for (size_t r = 0; r < rows; r++)
+        AppendLanguageEntry(out, cell(r, 0), cell(r, 1));
     return out;
+}
+
+std::string WriteLanguageFile(const std::string& path, const std::vector<LanguageEntry>& cells) {
+    return WriteLanguageFile(path, cells.size(), [&](size_t row, int column) -> const std::string& {
+        return column == 0 ? cells[row].master : cells[row].translation;
+    });
 }

@@ -13,6 +13,10 @@
 
 // [SECTION] Cell texts
 
+// The space-marking rule, in place on size bytes: the first byte, when it is
+// `from`, becomes `to`; then the last byte likewise. Marking turns a blank
+// into "~", unmarking a "~" into a blank; every marking below goes through it.
+void SwapEndByte(char* text, size_t size, char from, char to);
 // Replaces a leading blank by "~", then a trailing blank by "~" (one byte at each end).
 std::string MarkSpaces(std::string text);
 // The other way: a "~" that is the first or the last byte becomes a blank.
@@ -93,5 +97,9 @@ void AppendTranslationText(std::string& out, const std::string& cell);
 // Appends one entry of three lines: "master",  TAB "translation";  and an empty line.
 void AppendLanguageEntry(std::string& out, const std::string& masterCell, const std::string& translationCell);
 
-// The whole file for these cells, saved under path (its header name comes from path).
+// The cell texts of the rows to write: column 0 the master, 1 the translation.
+using LanguageCells = std::function<const std::string&(size_t row, int column)>;
+
+// The whole file for these rows, saved under path (its header name comes from path).
+std::string WriteLanguageFile(const std::string& path, size_t rows, const LanguageCells& cell);
 std::string WriteLanguageFile(const std::string& path, const std::vector<LanguageEntry>& cells);

@@ -74,11 +74,9 @@ bool lexquill::SaveLanguageFile() {
     lastFile = path;
     currentFile = path;
 
-    std::string data = LanguageHeaderLine(path) + "\n";
-    const int count = grid.GetCount();
-    data.reserve(data.size() + (size_t)count * 64);
-    for (int i = 0; i < count; i++)
-        AppendLanguageEntry(data, grid.GetRef(i, 0), grid.GetRef(i, 1));
+    std::string data = WriteLanguageFile(path, (size_t)grid.GetCount(), [&](size_t row, int column) -> const std::string& {
+        return grid.GetRef((int)row, column);
+    });
     if (!WriteFileWithProgress(path, data))
         return false;
     grid.ClearModify();

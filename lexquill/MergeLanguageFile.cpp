@@ -36,12 +36,7 @@ public:
     void Add(const std::string& masterCell, int row) {
         size_t from = keys.size();
         keys += masterCell;
-        if (!masterCell.empty()) {
-            if (keys[from] == '~')
-                keys[from] = ' ';
-            if (keys.back() == '~')
-                keys.back() = ' ';
-        }
+        SwapEndByte(&keys[from], masterCell.size(), '~', ' ');
         start.push_back(keys.size());
         next.push_back(-1);
         std::string_view key = Key(row);
