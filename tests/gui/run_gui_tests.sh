@@ -333,6 +333,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/find_replace_scenario.sh"
 scenario_find_replace
 source "$(dirname "${BASH_SOURCE[0]}")/chooser_scenario.sh"
 scenario_chooser
+source "$(dirname "${BASH_SOURCE[0]}")/overwrite_scenario.sh"
+scenario_overwrite
 source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
 scenario_filter
 echo "# $checks checks, $failures failed"

@@ -95,6 +95,7 @@ bool AskOverwrite(GtkWidget* parent, const std::string& path) {
     GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                             GTK_BUTTONS_YES_NO, "A file named \"%s\" already exists. Replace it?",
                                             ValidUtf8(path.substr(path.rfind('/') + 1)).c_str());
+    gtk_window_set_title(GTK_WINDOW(ask), g_get_application_name() ? g_get_application_name() : "");
     int response = gtk_dialog_run(GTK_DIALOG(ask));
     gtk_widget_destroy(ask);
     return response == GTK_RESPONSE_YES;
