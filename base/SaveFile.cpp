@@ -166,8 +166,10 @@ int CreateTemp(const std::string& folder, const std::string& name, int& fd, std:
     path.clear();
     if (::access("/proc/self/fd", X_OK) == 0) {
         fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (fd >= 0)
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);  // keeps it ours once it has a name
             return 0;
+        }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
     }
