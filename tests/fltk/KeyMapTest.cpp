@@ -45,6 +45,7 @@ TEST(FltkKeyMap, TranslatesKeyEvents) {
         {"release of a character key means nothing", {'a', 0, "a", true}, 0},
         {"a key without text or name means nothing", {FL_Print, 0, ""}, 0},
         {"broken text means nothing", {'x', 0, "\xC3"}, 0},
+        {"an overlong form means nothing", {'/', 0, "\xC0\xAF"}, 0},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(TranslateKey(c.event), c.expected) << c.what;
