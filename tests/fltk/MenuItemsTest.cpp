@@ -49,8 +49,10 @@ TEST(FltkMenuItems, ArrayFollowsTheBar) {
         EXPECT_EQ(items[i].shortcut_, row.shortcut);
     }
 
-    for (int i : {0, 2, 4})
-        menu.ActionOf(&items[i])();
+    for (int i : {0, 2, 4}) {
+        std::function<void()> action = menu.ActionOf(&items[i]);
+        action();
+    }
     EXPECT_EQ(ran, "save wrap last ");
     EXPECT_EQ(menu.ActionOf(&items[3]), nullptr);  // a sub-menu title
     EXPECT_EQ(menu.ActionOf(nullptr), nullptr);

@@ -96,7 +96,7 @@ TEST(Utf8, EveryCodePointComesBackAsItWent) {
 }
 
 TEST(Utf8, StepsBetweenCharacterStarts) {
-    const std::string text = "a\xC3\xA9\xE2\x82\xAC" "b";  // a, e acute (2 bytes), euro sign (3 bytes), b
+    const std::string text = std::string("a\xC3\xA9\xE2\x82\xAC") + "b";  // a, e acute (2 bytes), euro sign (3), b
     struct Case {
         size_t pos, start, next;
     };
