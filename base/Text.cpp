@@ -4,45 +4,13 @@
 
 #include <utf8proc.h>
 
+#include "base/Utf8.h"
+
 namespace base {
 
 namespace {
 
 bool IsTrimmedByte(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when the bytes there are not one.
-size_t Utf8SequenceLength(const unsigned char* s, size_t i, size_t n) {
-    unsigned char c = s[i];
-    if (c < 0x80)
-        return 1;
-    size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0)
-            lo = 0xA0;  // no overlong forms
-        else if (c == 0xED)
-            hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        else if (c == 0xF4)
-            hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (n - i < len)
-        return 0;
-    if (s[i + 1] < lo || s[i + 1] > hi)
-        return 0;
-    for (size_t k = 2; k < len; ++k)
-        if ((s[i + k] & 0xC0) != 0x80)
-            return 0;
-    return len;
-}
 
 }  // namespace
 
@@ -56,18 +24,6 @@ std::string TrimBoth(const std::string& s) {
 }
 
 namespace {
-
-// Code point of the well-formed sequence of len bytes at p.
-utf8proc_int32_t DecodeUtf8(const unsigned char* p, size_t len) {
-    switch (len) {
-    case 2:
-        return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    case 3:
-        return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    default:
-        return ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-    }
-}
 
 // Lower case of the code points below U+0800 (every one- and two-byte
 // character: Latin, Greek, Cyrillic...), looked up once from utf8proc.
@@ -110,15 +66,14 @@ std::string LowerText(const std::string& s, std::vector<long>* origin) {
         }
         if (map)
             (*origin)[dst - begin] = static_cast<long>(i);
-        size_t len = Utf8SequenceLength(p, i, n);
-        if (len == 0) {
+        Utf8Char ch = DecodeUtf8(s.data() + i, n - i);
+        if (ch.length == 0) {
             *dst++ = static_cast<char>(c);  // not UTF-8: copied as it is
             ++i;
             continue;
         }
-        utf8proc_int32_t lower = LowerCodePoint(DecodeUtf8(p + i, len));
-        dst += utf8proc_encode_char(lower, reinterpret_cast<utf8proc_uint8_t*>(dst));
-        i += len;
+        dst += EncodeUtf8(static_cast<char32_t>(LowerCodePoint(static_cast<utf8proc_int32_t>(ch.code))), dst);
+        i += static_cast<size_t>(ch.length);
     }
     size_t length = static_cast<size_t>(dst - begin);
     out.resize(length);
@@ -179,13 +134,11 @@ std::string Replace(const std::string& s, const std::string& what, const std::st
 }
 
 bool IsValidUtf8(const std::string& s) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
-    for (size_t i = 0; i < n;) {
-        size_t len = Utf8SequenceLength(p, i, n);
-        if (len == 0)
+    for (size_t i = 0; i < s.size();) {
+        Utf8Char ch = DecodeUtf8(s, i);
+        if (ch.length == 0)
             return false;
-        i += len;
+        i += static_cast<size_t>(ch.length);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ui/Geometry.h"
 
 // Every image name, in list order.
+// clang-format off
 #define LEXQUILL_IMAGE_NAMES(X) \
     X(control16) X(find_replace_24) X(pdf) X(find_replace_16) X(pdf2) X(icon32) X(icon64) X(icon) X(html) \
     X(export_xml) X(export_xls) X(export_txt) X(export_sxw) X(export_psw) X(export_pdb) X(export_ott) \
@@ -22,6 +23,7 @@
     X(go_bottom_16) X(folder_16) X(fill_16) X(filesave_16) X(expand_16) X(document_open_16) X(del_table_row_16) \
     X(collapse_16) X(imagefilters_16) X(addline_16) X(go_first) X(imagefilters_24) X(preferences_menu16) \
     X(go_last) X(collapse_24) X(search) X(help2_16) X(help2_24) X(invert) X(go_top) X(insert_table_row)
+// clang-format on
 
 class Images {
 public:

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libfltk1.3-dev libpcre2-dev libutf8proc-dev
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   groff ghostscript gsfonts perl
   xvfb xauth x11-utils xfonts-base xdotool imagemagick fonts-dejavu-core
 )

@@ -2,56 +2,21 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
+
 namespace ui {
 
 namespace {
 
-std::string EncodeUtf8(dword cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += (char)cp;
-    } else if (cp < 0x800) {
-        out += (char)(0xC0 | (cp >> 6));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += (char)(0xE0 | (cp >> 12));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else {
-        out += (char)(0xF0 | (cp >> 18));
-        out += (char)(0x80 | ((cp >> 12) & 0x3F));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
+int PrevChar(const std::string& s, int pos) { return pos <= 0 ? 0 : (int)base::Utf8CharStart(s, (size_t)pos - 1); }
 
-bool IsContinuation(char c) { return ((unsigned char)c & 0xC0) == 0x80; }
-
-int PrevChar(const std::string& s, int pos) {
-    if (pos <= 0)
-        return 0;
-    --pos;
-    while (pos > 0 && IsContinuation(s[pos]))
-        --pos;
-    return pos;
-}
-
-int NextChar(const std::string& s, int pos) {
-    int n = (int)s.size();
-    if (pos >= n)
-        return n;
-    ++pos;
-    while (pos < n && IsContinuation(s[pos]))
-        ++pos;
-    return pos;
-}
+int NextChar(const std::string& s, int pos) { return (int)base::Utf8NextCharStart(s, (size_t)std::max(pos, 0)); }
 
 }  // namespace
 
 // A typed character: a code point without modifiers, not a control character.
 bool IsTypedChar(dword key) { return key >= 32 && key < K_DELTA && key != 127 && !(key & (K_MODIFIERS | K_KEYUP)); }
-std::string TypedCharText(dword key) { return EncodeUtf8(key); }
+std::string TypedCharText(dword key) { return base::EncodeUtf8(key); }
 
 // [SECTION] Label
 
@@ -166,7 +131,7 @@ bool EditField::Key(dword key, int count) {
         return true;
     }
     if (IsTypedChar(key)) {
-        Insert(EncodeUtf8(key));
+        Insert(base::EncodeUtf8(key));
         return true;
     }
     return false;

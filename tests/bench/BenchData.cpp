@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/Utf8.h"
+
 namespace {
 
 const char* const Words[] = {"Open", "file", "Save", "the", "Größe", "Übersetzung", "%s", "%d", "\\n",
@@ -50,9 +52,7 @@ std::string MakeBenchLanguageFile(int n) {
     for (const BenchEntry& e : MakeBenchEntries(n)) {
         if (i++ % 10 == 0 && e.master.size() > 8) {
             // A master continued on the next line as a second quoted piece.
-            size_t cut = e.master.size() / 2;
-            while (cut < e.master.size() && (static_cast<unsigned char>(e.master[cut]) & 0xC0) == 0x80)
-                cut++;
+            size_t cut = base::Utf8CharStart(e.master, e.master.size() / 2);
             out += "\"" + e.master.substr(0, cut) + "\"\n\"" + e.master.substr(cut) + "\",\n";
         } else {
             out += "\"" + e.master + "\",\n";

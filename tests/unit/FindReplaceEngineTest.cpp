@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "base/Utf8.h"
 #include "lexquill/FindReplaceEngine.h"
 #include "lexquill/TextFunctions.h"
 #include "ui/Prompt.h"
@@ -274,15 +275,7 @@ TEST(FindReplaceEngine, OnlyTwoCharactersLowerIntoAscii) {
     for (long cp = 0x80; cp < 0x110000; cp++) {
         if (cp >= 0xD800 && cp < 0xE000)
             continue;
-        std::string utf8;
-        if (cp < 0x800) {
-            utf8 = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
-        } else if (cp < 0x10000) {
-            utf8 = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
-        } else {
-            utf8 = {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)),
-                    char(0x80 | (cp & 0x3F))};
-        }
+        std::string utf8 = base::EncodeUtf8(static_cast<char32_t>(cp));
         std::string lowered = base::ToLower(utf8);
         if (std::any_of(lowered.begin(), lowered.end(), [](char c) { return (unsigned char)c < 0x80; }))
             found.push_back(cp);

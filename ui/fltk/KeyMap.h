@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/Utf8.h"
 #include "ui/Keys.h"
 
 namespace ui::fltk {
@@ -18,23 +19,11 @@ struct KeyEvent {
     bool up = false;       // FL_KEYUP
 };
 
+// The first character of typed text, 0 when it is not well-formed UTF-8 or
+// beyond the range of key codes.
 inline dword DecodeFirstChar(const std::string& s) {
-    if (s.empty())
-        return 0;
-    unsigned char c = (unsigned char)s[0];
-    if (c < 0x80)
-        return c;
-    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-    if (len == 0 || (int)s.size() < len)
-        return 0;
-    dword cp = c & (0x7F >> len);
-    for (int i = 1; i < len; i++) {
-        unsigned char t = (unsigned char)s[i];
-        if ((t & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (t & 0x3F);
-    }
-    return cp < K_DELTA ? cp : 0;
+    base::Utf8Char ch = base::DecodeUtf8(s, 0);
+    return ch.length > 0 && ch.code < K_DELTA ? ch.code : 0;
 }
 
 inline dword ModifierBits(int state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "ui/gtk3/GtkText.h"
 
 namespace ui::gtk3 {
@@ -15,10 +16,7 @@ constexpr size_t minCharsLaidOut = 512;
 std::string Prefix(const std::string& text, size_t maxChars) {
     if (text.size() <= maxChars)
         return text;
-    size_t end = maxChars;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;  // do not cut a character in two
-    return text.substr(0, end);
+    return text.substr(0, base::Utf8CharStart(text, maxChars));  // not cutting a character in two
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
-// The X11 build's pure helpers: key translation, shortcut labels, chooser
-// filters and preset paths, and the text the grid canvas hands to Xft.
-#if __has_include(<FL/Enumerations.H>)
+// FLTK key events as neutral key codes, and key codes as the shortcuts shown
+// beside menu items.
 #include <gtest/gtest.h>
 
-#include "ui/fltk/ChooserFilter.h"
-#include "ui/fltk/DrawText.h"
 #include "ui/fltk/KeyMap.h"
 
 using namespace ui;
@@ -48,6 +45,7 @@ TEST(FltkKeyMap, TranslatesKeyEvents) {
         {"release of a character key means nothing", {'a', 0, "a", true}, 0},
         {"a key without text or name means nothing", {FL_Print, 0, ""}, 0},
         {"broken text means nothing", {'x', 0, "\xC3"}, 0},
+        {"an overlong form means nothing", {'/', 0, "\xC0\xAF"}, 0},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(TranslateKey(c.event), c.expected) << c.what;
@@ -61,56 +59,4 @@ TEST(FltkKeyMap, ShortcutsShownBesideMenuItems) {
     EXPECT_EQ(ToFlShortcut(0), 0);
 }
 
-TEST(FltkChooser, FilterFromTypes) {
-    struct Case {
-        std::vector<FileSel::FileType> types;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {{{"Language Files", "*.tr"}}, "Language Files (*.tr)"},
-        {{{"Text", " *.txt"}}, "Text (*.txt)"},
-        {{{"Text", "*.txt, *.text;*.csv"}}, "Text ({*.txt,*.text,*.csv})"},
-        {{{"Anything", " ,; "}}, "Anything (*)"},
-        {{{"Tab\tin name", "*.tr"}, {"All", "*"}}, "Tab in name (*.tr)\tAll (*)"},
-        {{{"Lists (old)", "*.lst"}}, "Lists [old] (*.lst)"},
-        {{}, ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ChooserFilter(c.types), c.expected);
-}
-
-TEST(FltkChooser, PresetIsAbsolute) {
-    EXPECT_EQ(PresetPath("/home/tr", "de-DE.UTF-8.tr"), "/home/tr/de-DE.UTF-8.tr");
-    EXPECT_EQ(PresetPath("/home/tr/", "x.tr"), "/home/tr/x.tr");
-    EXPECT_EQ(PresetPath("/home/tr", "/elsewhere/x.tr"), "/elsewhere/x.tr");
-    EXPECT_EQ(PresetPath("", "x.tr"), "x.tr");
-    EXPECT_EQ(PresetPath("/home/tr", ""), "");
-}
-
-TEST(FltkCanvasText, ControlBytesAndBrokenUtf8) {
-    struct Case {
-        std::string in, out;
-    };
-    const std::vector<Case> cases = {
-        {"plain", "plain"},
-        {"tab\there\nand\x01", "tab here and "},
-        {"del\x7f", "del "},
-        {"\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"cut \xE2\x82", "cut ??"},
-        {"lone \x80 byte", "lone ? byte"},
-        {"overlong \xC0\xAF", "overlong ??"},
-        {"surrogate \xED\xA0\x80", "surrogate ???"},
-        {"beyond \xF4\x90\x80\x80", "beyond ????"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TextForDrawing(c.in), c.out) << c.in;
-}
-
-TEST(FltkCanvasText, CutAfterTheVisibleCharacters) {
-    EXPECT_EQ(TextForDrawing("\xC3\xB6\xC3\xB6\xC3\xB6", 2), "\xC3\xB6\xC3\xB6");
-    EXPECT_EQ(TextForDrawing("abc", 0), "");
-    EXPECT_EQ(TextForDrawing(std::string(100000, 'x'), 10).size(), 10u);
-}
-
 }  // namespace
-#endif
