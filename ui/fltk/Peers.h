@@ -20,6 +20,8 @@ public:
     void StateChanged() override;
     void Place() override;
     Fl_Group* ChildHost() override;
+    // Raises the shown window and gives it the X keyboard focus.
+    void TakeFocus() override;
 
     TopWindow& GetTopWindow() const { return window; }
     Fl_Double_Window* GetFlWindow() const;

@@ -93,6 +93,28 @@ void FillMenu(GtkWidget* menu, const Bar& bar, std::function<void()>* chosen) {
 
 // [SECTION] The menu strip
 
+// GTK's strip ignores the release of a click that selected a plain item less
+// than half a second before; such an item runs on one ordinary click instead.
+gboolean OnPlainItemPress(GtkWidget* item, GdkEventButton* event, gpointer) {
+    GtkWidget* strip = gtk_widget_get_parent(item);
+    if (event->button != 1 || event->type != GDK_BUTTON_PRESS || !strip ||
+        gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(strip)) != nullptr)
+        return FALSE;  // another menu of the strip is open: GTK's own tracking goes on
+    return TRUE;
+}
+
+gboolean OnPlainItemRelease(GtkWidget* item, GdkEventButton* event, gpointer) {
+    GtkWidget* strip = gtk_widget_get_parent(item);
+    if (event->button != 1 || !strip || gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(strip)) != nullptr)
+        return FALSE;
+    GtkAllocation a;  // the event's coordinates are the item's own
+    gtk_widget_get_allocation(item, &a);
+    if (event->x < 0 || event->x >= a.width || event->y < 0 || event->y >= a.height)
+        return TRUE;  // released elsewhere: nothing is chosen
+    gtk_menu_item_activate(GTK_MENU_ITEM(item));
+    return TRUE;
+}
+
 class MenuBarPeer : public WidgetPeer {
 public:
     explicit MenuBarPeer(MenuBar& bar) : WidgetPeer(bar, gtk_menu_bar_new()), bar(bar) {
@@ -139,6 +161,8 @@ private:
             actions.push_back(entry.action);
             g_object_set_data(G_OBJECT(item), actionKey, &actions.back());
             g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), nullptr);
+            g_signal_connect(item, "button-press-event", G_CALLBACK(OnPlainItemPress), nullptr);
+            g_signal_connect(item, "button-release-event", G_CALLBACK(OnPlainItemRelease), nullptr);
         }
         gtk_widget_show(item);
         gtk_menu_shell_append(GTK_MENU_SHELL(widget), item);
