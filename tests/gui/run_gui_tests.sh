@@ -335,5 +335,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/chooser_scenario.sh"
 scenario_chooser
 source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
 scenario_filter
+source "$(dirname "${BASH_SOURCE[0]}")/window_scenario.sh"
+scenario_window
 echo "# $checks checks, $failures failed"
 ((failures == 0))

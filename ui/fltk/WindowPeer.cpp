@@ -75,7 +75,9 @@ private:
         if (focus && focus->GetTopWindow() != &window)
             Ctrl::FocusChanged(nullptr);
         TopWindow::Activate(&window);
-        DispatchKey(key, 1);
+        // F10 nobody used opens the menu strip, as in GTK programs.
+        if (!DispatchKey(key, 1) && key == K_F1 + 9)
+            OpenMenuByKey(this);
         return 1;
     }
 

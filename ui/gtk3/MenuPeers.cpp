@@ -41,11 +41,25 @@ void OnItemActivate(GtkMenuItem* item, gpointer chosenPtr) {
     run();
 }
 
+// A menu with no entries shrinks to nothing instead of a blank box.
+void MarkEmpty(GtkWidget* menu, bool empty) {
+    for (GtkWidget* w : {menu, gtk_widget_get_toplevel(menu)}) {
+        GtkStyleContext* style = gtk_widget_get_style_context(w);
+        if (empty)
+            gtk_style_context_add_class(style, "lq-empty-menu");
+        else
+            gtk_style_context_remove_class(style, "lq-empty-menu");
+    }
+}
+
 // A sub-menu of the strip is filled from its builder every time it opens.
 void OnSubMenuShow(GtkWidget* menu, gpointer) {
     auto* builder = static_cast<MenuBuilder*>(g_object_get_data(G_OBJECT(menu), builderKey));
-    if (builder && *builder)
-        FillMenu(menu, Bar::Build(*builder), nullptr);
+    if (!builder || !*builder)
+        return;
+    Bar bar = Bar::Build(*builder);
+    FillMenu(menu, bar, nullptr);
+    MarkEmpty(menu, bar.IsEmpty());
 }
 
 GtkWidget* MakeItem(const MenuEntry& entry) {
@@ -71,7 +85,15 @@ void FillMenu(GtkWidget* menu, const Bar& bar, std::function<void()>* chosen) {
     g_object_set_data_full(G_OBJECT(menu), dataKey, data, [](gpointer p) { delete static_cast<MenuData*>(p); });
     for (const MenuEntry& entry : bar.GetEntries()) {
         GtkWidget* item = nullptr;
-        if (entry.type == MenuEntry::Separator) {
+        if (entry.type == MenuEntry::Separator && &entry == &bar.GetEntries().front()) {
+            // GTK hides a separator item at the top of a menu: this one is a
+            // line in an item that the keys and the mouse pass over.
+            item = gtk_menu_item_new();
+            gtk_container_add(GTK_CONTAINER(item), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+            gtk_widget_show_all(item);
+            gtk_widget_set_sensitive(item, FALSE);
+            AddStyleClass(item, "lq-separator-row");
+        } else if (entry.type == MenuEntry::Separator) {
             item = gtk_separator_menu_item_new();
         } else if (entry.type == MenuEntry::Sub) {
             item = gtk_menu_item_new_with_label(ValidUtf8(entry.text).c_str());

@@ -104,6 +104,10 @@ void WindowPeer::LayoutChanged() {
 }
 
 gboolean WindowPeer::OnKey(GtkWidget* w, GdkEventKey* event, gpointer self) {
+    // While the menu strip is open from the keyboard (F10) GTK offers its keys
+    // to the window first: they belong to the menus.
+    if (GtkWidget* grab = gtk_grab_get_current(); grab && GTK_IS_MENU_SHELL(grab))
+        return FALSE;
     // The focused widget (an entry's typing, a button's space) comes first.
     if (gtk_window_propagate_key_event(GTK_WINDOW(w), event))
         return TRUE;
