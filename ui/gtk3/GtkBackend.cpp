@@ -39,7 +39,6 @@ constexpr const char* styleSheet = R"(
 .lq-menubar { min-height: 0; padding: 0; }
 .lq-menubar > menuitem { min-height: 0; padding: 1px 8px; }
 .lq-separator-row { min-height: 0; padding-top: 3px; padding-bottom: 3px; }
-.lq-empty-menu { min-height: 0; min-width: 0; padding: 0; margin: 0; border: none; box-shadow: none; background: none; }
 )";
 
 }  // namespace

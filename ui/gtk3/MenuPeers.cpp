@@ -41,25 +41,11 @@ void OnItemActivate(GtkMenuItem* item, gpointer chosenPtr) {
     run();
 }
 
-// A menu with no entries shrinks to nothing instead of a blank box.
-void MarkEmpty(GtkWidget* menu, bool empty) {
-    for (GtkWidget* w : {menu, gtk_widget_get_toplevel(menu)}) {
-        GtkStyleContext* style = gtk_widget_get_style_context(w);
-        if (empty)
-            gtk_style_context_add_class(style, "lq-empty-menu");
-        else
-            gtk_style_context_remove_class(style, "lq-empty-menu");
-    }
-}
-
 // A sub-menu of the strip is filled from its builder every time it opens.
 void OnSubMenuShow(GtkWidget* menu, gpointer) {
     auto* builder = static_cast<MenuBuilder*>(g_object_get_data(G_OBJECT(menu), builderKey));
-    if (!builder || !*builder)
-        return;
-    Bar bar = Bar::Build(*builder);
-    FillMenu(menu, bar, nullptr);
-    MarkEmpty(menu, bar.IsEmpty());
+    if (builder && *builder)
+        FillMenu(menu, Bar::Build(*builder), nullptr);
 }
 
 GtkWidget* MakeItem(const MenuEntry& entry) {
@@ -137,16 +123,33 @@ gboolean OnPlainItemRelease(GtkWidget* item, GdkEventButton* event, gpointer) {
     return TRUE;
 }
 
+// A title whose menu would open empty is shown without one (GTK would open a
+// blank box): the menus are looked at each time the strip is entered.
 class MenuBarPeer : public WidgetPeer {
 public:
     explicit MenuBarPeer(MenuBar& bar) : WidgetPeer(bar, gtk_menu_bar_new()), bar(bar) {
         AddStyleClass(widget, "lq-menubar");
         Rebuild();
+        Connect(widget, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                    static_cast<MenuBarPeer*>(self)->AttachNonEmptyMenus();
+                    return FALSE;
+                }));
     }
+    ~MenuBarPeer() override { ReleaseTitles(); }
     void StateChanged() override {
         WidgetPeer::StateChanged();
         if (TopTexts() != shownTexts)
             Rebuild();
+    }
+    void AttachNonEmptyMenus() {
+        for (const Title& t : titles) {
+            bool empty = Bar::Build(*t.builder).IsEmpty();
+            GtkWidget* attached = gtk_menu_item_get_submenu(GTK_MENU_ITEM(t.item));
+            if (empty && attached)
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(t.item), nullptr);
+            else if (!empty && !attached)
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(t.item), t.menu);
+        }
     }
 
 private:
@@ -156,7 +159,23 @@ private:
             texts.push_back(entry.text);
         return texts;
     }
+    struct Title {
+        GtkWidget* item;
+        GtkWidget* menu;  // one reference of ours: it lives while detached
+        MenuBuilder* builder;
+    };
+
+    void ReleaseTitles() {
+        for (const Title& t : titles) {
+            if (!gtk_menu_item_get_submenu(GTK_MENU_ITEM(t.item)))
+                gtk_widget_destroy(t.menu);
+            g_object_unref(t.menu);
+        }
+        titles.clear();
+    }
+
     void Rebuild() {
+        ReleaseTitles();
         GList* old = gtk_container_get_children(GTK_CONTAINER(widget));
         for (GList* l = old; l; l = l->next)
             gtk_widget_destroy(GTK_WIDGET(l->data));
@@ -179,6 +198,7 @@ private:
             g_signal_connect(sub, "show", G_CALLBACK(OnSubMenuShow), nullptr);
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
             OnSubMenuShow(sub, nullptr);  // filled once now, so the first opening has its size
+            titles.push_back({item, GTK_WIDGET(g_object_ref(sub)), &builders.back()});
         } else {
             actions.push_back(entry.action);
             g_object_set_data(G_OBJECT(item), actionKey, &actions.back());
@@ -191,6 +211,7 @@ private:
     }
 
     MenuBar& bar;
+    std::vector<Title> titles;
     std::deque<MenuBuilder> builders;
     std::deque<std::function<void()>> actions;
     std::vector<std::string> shownTexts;
@@ -203,6 +224,15 @@ std::unique_ptr<CtrlPeer> CreateMenuBarPeer(MenuBar& bar) {
     peer->Attach();
     peer->StateChanged();
     return peer;
+}
+
+void PrepareMenusForKeyboard(Ctrl& window) {
+    for (Ctrl* child : window.GetChildren()) {
+        if (auto* peer = dynamic_cast<MenuBarPeer*>(child->GetPeer()))
+            peer->AttachNonEmptyMenus();
+        else if (!child->IsTopWindow())
+            PrepareMenusForKeyboard(*child);
+    }
 }
 
 GtkWidget* BuildPopupMenu(const Bar& bar, std::function<void()>* chosen) {

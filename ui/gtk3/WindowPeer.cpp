@@ -122,7 +122,11 @@ gboolean WindowPeer::OnKey(GtkWidget* w, GdkEventKey* event, gpointer self) {
     if (focus && focus->GetTopWindow() != &peer->window)
         Ctrl::FocusChanged(nullptr);
     TopWindow::Activate(&peer->window);
-    return DispatchKey(key, 1) ? TRUE : FALSE;
+    if (DispatchKey(key, 1))
+        return TRUE;
+    if (key == K_F1 + 9)
+        PrepareMenusForKeyboard(peer->window);  // GTK's F10 opens the strip next
+    return FALSE;
 }
 
 gboolean WindowPeer::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
