@@ -65,8 +65,6 @@ ws_progress_painted() {
     ((corner > 180 && ${text:-0} > 120 && ${text:-0} < w - 20))
 }
 
-ws_focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-
 scenario_window() {
     mkdir -p "$tmp/bin"
     printf '#!/bin/sh\necho "$@" >>"%s"\n' "$tmp/xdg-open.log" >"$tmp/bin/xdg-open"
