@@ -3,6 +3,7 @@
 # disabled start grid, Help on one click, F10, the focus after each modal
 # window, the save's progress window, Tab in the filter bar, and the File menu
 # of the program without machine translation (a copy named lexquillplus).
+# Sourced after filter_scenario.sh, whose fb_rows_shown it uses.
 
 ws_fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../files" && pwd)
 
