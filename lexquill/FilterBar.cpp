@@ -67,6 +67,9 @@ void lexquill::OpenFilter() {
     filterField.Show(true);
     filterRunButton.Show(true);
     filterRunButton.WantFocus();
+    // Tab and Shift+Tab go between the field and both buttons of the open bar.
+    filterField.WantFocus();
+    filterCloseButton.WantFocus();
     filterOpenButton.Show(false);
     filterField.SetFocus();
     filterField.Refresh();

@@ -20,6 +20,9 @@ public:
     virtual void DrawImage(int x, int y, const Image& image) = 0;
     // A dotted rectangle around the cursor cell.
     virtual void DrawFocusRect(const Rect& r) = 0;
+    // The toolkit's colours of a control that takes no input.
+    virtual Color GetDisabledTextColor() { return {146, 149, 149}; }
+    virtual Color GetDisabledBackground() { return {250, 249, 248}; }
 };
 
 }  // namespace ui

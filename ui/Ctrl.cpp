@@ -171,7 +171,10 @@ Ctrl& Ctrl::SetEditable(bool e) {
 }
 
 Ctrl& Ctrl::WantFocus(bool want) {
-    wantFocus = want;
+    if (wantFocus != want) {
+        wantFocus = want;
+        StateChanged();  // the native widget takes the focus by Tab and click, or not
+    }
     return *this;
 }
 
@@ -272,19 +275,21 @@ void Ctrl::LayoutChanged() {
 
 namespace {
 
-void CollectFocusable(Ctrl* c, std::vector<Ctrl*>& out) {
+// The controls Tab can reach, in tree order; from, when it is not one of them,
+// is listed too, so that Tab goes on from where it stands.
+void CollectFocusable(Ctrl* c, const Ctrl* from, std::vector<Ctrl*>& out) {
     for (Ctrl* child : c->GetChildren()) {
         if (!child->IsShown() || !child->IsEnabled())
             continue;
-        if (child->IsWantFocus())
+        if (child->IsWantFocus() || child == from)
             out.push_back(child);
-        CollectFocusable(child, out);
+        CollectFocusable(child, from, out);
     }
 }
 
 bool MoveFocus(TopWindow* window, Ctrl* from, bool forward) {
     std::vector<Ctrl*> list;
-    CollectFocusable(window, list);
+    CollectFocusable(window, from, list);
     if (list.empty())
         return false;
     auto it = std::find(list.begin(), list.end(), from);
@@ -294,7 +299,7 @@ bool MoveFocus(TopWindow* window, Ctrl* from, bool forward) {
         int i = ((start + (forward ? step : -step)) % n + n) % n;
         if (list[i] == from)
             return false;
-        if (list[i]->SetFocus())
+        if (list[i]->IsWantFocus() && list[i]->SetFocus())
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "ui/FileSel.h"
 
 #include "ui/Backend.h"
+#include "ui/FocusReturn.h"
 
 namespace ui {
 
@@ -53,11 +54,13 @@ FileSel& FileSel::ClearFiles() {
 }
 
 bool FileSel::ExecuteOpen(const std::string& title) {
+    FocusReturnScope focus;
     files.clear();
     return KeepChosenFolder(GetBackend().RunFileSel(*this, false, title));
 }
 
 bool FileSel::ExecuteSaveAs(const std::string& title) {
+    FocusReturnScope focus;
     files.clear();
     return KeepChosenFolder(GetBackend().RunFileSel(*this, true, title));
 }

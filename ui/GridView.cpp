@@ -9,7 +9,6 @@ namespace ui {
 
 namespace {
 constexpr Color TextColor{0, 0, 0};
-constexpr Color DisabledTextColor{128, 128, 128};
 constexpr Color CursorFocusBackground{182, 214, 250};
 constexpr Color CursorBackground{222, 226, 232};
 constexpr Color LineColor{218, 218, 218};
@@ -32,10 +31,12 @@ void GridDisplay::Paint(Canvas& w, int x, int y, int cx, int cy, const std::stri
     w.DrawText(x + TextMargin, ty, value, fg, {x + 1, y, std::max(0, cx - 2), cy});
 }
 
-void GridDisplay::PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword) {
+// A read-only header is the one of a grid that takes no input.
+void GridDisplay::PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style) {
     w.FillRect({x, y, cx, cy}, HeaderBackground);
     int ty = y + (cy - w.GetFontHeight()) / 2;
-    w.DrawText(x + TextMargin, ty, value, TextColor, {x + 1, y, std::max(0, cx - 2), cy});
+    Color fg = style & GD_READONLY ? w.GetDisabledTextColor() : TextColor;
+    w.DrawText(x + TextMargin, ty, value, fg, {x + 1, y, std::max(0, cx - 2), cy});
 }
 
 // [SECTION] Geometry and scrolling
@@ -155,7 +156,7 @@ int GridCtrl::PageRows() const { return std::max(1, (viewSize.cy - HeaderHeight)
 
 void GridCtrl::Paint(Canvas& w) {
     ClampScroll();
-    w.FillRect({0, 0, viewSize.cx, viewSize.cy}, PlainBackground);
+    w.FillRect({0, 0, viewSize.cx, viewSize.cy}, IsEnabled() ? PlainBackground : w.GetDisabledBackground());
     PaintRows(w);
     PaintHeader(w);
 }
@@ -187,15 +188,16 @@ void GridCtrl::PaintRows(Canvas& w) {
         ForEachShownColumn([&](int c, int x, int cx) {
             bool isCursor = r == cursorRow && c == cursorCol;
             dword style = (i % 2 == 0 ? (dword)GD_EVEN : 0u) | (focus ? (dword)GD_FOCUS : 0u);
-            Color fg = IsEnabled() ? TextColor : DisabledTextColor;
-            Color bg = PlainBackground;
+            Color fg = IsEnabled() ? TextColor : w.GetDisabledTextColor();
+            Color plain = IsEnabled() ? PlainBackground : w.GetDisabledBackground();
+            Color bg = plain;
             if (isCursor) {
                 style |= GD_CURSOR;
                 bg = focus ? CursorFocusBackground : CursorBackground;
             }
             if (columns[c].editor && columns[c].editor->IsReadOnly())
                 style |= GD_READONLY;
-            w.FillRect({x, y, cx, rowHeight}, PlainBackground);
+            w.FillRect({x, y, cx, rowHeight}, plain);
             GetDisplay(c)->Paint(w, x, y, cx, rowHeight, Cell(r, c), style, fg, bg, false, 0, 0);
             w.DrawLine(x + cx - 1, y, x + cx - 1, y + rowHeight - 1, LineColor);
             w.DrawLine(x, y + rowHeight - 1, x + cx - 1, y + rowHeight - 1, LineColor);
@@ -208,7 +210,7 @@ void GridCtrl::PaintRows(Canvas& w) {
 void GridCtrl::PaintHeader(Canvas& w) {
     w.FillRect({0, 0, viewSize.cx, HeaderHeight}, HeaderBackground);
     ForEachShownColumn([&](int c, int x, int cx) {
-        GetDisplay(c)->PaintFixed(w, x, 0, cx, HeaderHeight, columns[c].header, 0);
+        GetDisplay(c)->PaintFixed(w, x, 0, cx, HeaderHeight, columns[c].header, IsEnabled() ? 0u : (dword)GD_READONLY);
         if (c == sortCol && cx > 24) {
             // A small triangle: pointing up for ascending order, down for descending.
             int ax = x + cx - 12, ay = HeaderHeight / 2;

@@ -29,17 +29,33 @@ Progress::Progress(const std::string& t) : Progress() { text = t; }
 
 Progress::~Progress() { Close(); }
 
-void Progress::Create() { OpenWindow(); }
+void Progress::Create() {
+    created = true;
+    if (!text.empty())
+        OpenWindow();
+}
 
 void Progress::SetText(const std::string& t) {
     text = t;
     if (open)
         peer->Update(text, pos, total);
+    else if (created)
+        OpenWindow();
+}
+
+void Progress::SetFocus() {
+    if (created)
+        OpenWindow();
 }
 
 void Progress::Set(int p, int t) {
     pos = p;
     total = t;
+    if (created && !open) {
+        OpenWindow();
+        if (open)
+            peer->Update(text, pos, total);
+    }
     int64_t now = Now();
     if (now - lastSet < UpdateEveryMs)
         return;
@@ -53,11 +69,13 @@ void Progress::Set(int p, int t) {
 }
 
 void Progress::Close() {
+    created = false;
     if (!open)
         return;
     open = false;
     peer->Close();
     peer.reset();
+    focusReturn.GiveBack();
 }
 
 void Progress::OpenWindow() {
@@ -66,6 +84,7 @@ void Progress::OpenWindow() {
     peer = GetBackend().CreateProgress();
     if (!peer)
         return;
+    focusReturn.Take();
     std::string title = base::t_("Working...");
     peer->Open(title, text.empty() ? title : text);
     open = true;

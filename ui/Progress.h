@@ -2,11 +2,16 @@
 // its work at most once every 50 ms; once 250 ms have passed since the
 // construction it opens the window ("Working..."), which disables the other
 // windows and lets pending events run at each such Set.
+// A window asked for by Create opens at the next SetText, Set or SetFocus, so
+// that it shows its text from the moment it appears. Opening it and changing
+// its text let it paint before the caller's work goes on.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "ui/FocusReturn.h"
 
 namespace ui {
 
@@ -28,10 +33,10 @@ public:
     explicit Progress(const std::string& text);
     ~Progress();
 
-    void Create();  // opens the window at once
+    void Create();  // the window opens with the next SetText, Set or SetFocus
     void SetText(const std::string& text);
     void Set(int pos, int total);
-    void SetFocus() {}
+    void SetFocus();
     void Close();
     void Cancel() { Close(); }
     bool IsOpen() const { return open; }
@@ -44,9 +49,10 @@ private:
     void OpenWindow();
     std::string text;
     int64_t start = 0, lastSet = 0;
-    bool open = false;
+    bool open = false, created = false;
     int pos = 0, total = 0;
     std::unique_ptr<ProgressPeer> peer;
+    FocusReturn focusReturn;  // taken when the window opens
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/Prompt.h"
 
 #include "ui/Backend.h"
+#include "ui/FocusReturn.h"
 
 namespace ui {
 
@@ -64,18 +65,22 @@ std::string DeQtf(const std::string& text) {
 }
 
 int PromptOK(const std::string& qtf) {
+    FocusReturnScope focus;
     return GetBackend().MessageBox(MessageKind::Information, MessageButtons::Ok, ParseQtf(qtf));
 }
 
 int Exclamation(const std::string& qtf) {
+    FocusReturnScope focus;
     return GetBackend().MessageBox(MessageKind::Exclamation, MessageButtons::Ok, ParseQtf(qtf));
 }
 
 int PromptYesNo(const std::string& qtf) {
+    FocusReturnScope focus;
     return GetBackend().MessageBox(MessageKind::Question, MessageButtons::YesNo, ParseQtf(qtf));
 }
 
 int PromptYesNoCancel(const std::string& qtf) {
+    FocusReturnScope focus;
     return GetBackend().MessageBox(MessageKind::Question, MessageButtons::YesNoCancel, ParseQtf(qtf));
 }
 

@@ -119,6 +119,7 @@ void TopWindow::Open() {
         rect.y = owner->rect.y + (owner->rect.cy - rect.cy) / 2;
     }
     open = true;
+    focusReturn.Take();
     OpenWindows().push_back(this);
     CreatePeers();
 }
@@ -180,6 +181,7 @@ void TopWindow::CloseNow() {
     auto& windows = OpenWindows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     DestroyPeers();
+    focusReturn.GiveBack();
 }
 
 void TopWindow::CloseBox() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/Ctrl.h"
+#include "ui/FocusReturn.h"
 
 namespace ui {
 
@@ -78,6 +79,7 @@ private:
     int exitCode = 0;
     bool closePending = false;
     std::vector<TopWindow*> disabledByLoop;
+    FocusReturn focusReturn;  // the window and control active when this one opened
     void CloseNow();
 };
 

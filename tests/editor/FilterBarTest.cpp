@@ -111,7 +111,26 @@ TEST_F(FilterBarTest, OpenShowsTheEmptyFieldWithTheFocus) {
     EXPECT_TRUE(w().filterField.HasFocus());
     EXPECT_EQ(w().filterField.GetData(), "");
     EXPECT_TRUE(w().filterRunButton.IsWantFocus());
-    EXPECT_FALSE(w().filterField.IsWantFocus());
+}
+
+// Once the bar is open, Tab and Shift+Tab walk the field and its two buttons.
+TEST_F(FilterBarTest, TabAndShiftTabMoveBetweenTheFieldAndItsButtons) {
+    Load(kRows);
+    w().filterOpenButton.Press();
+    struct Step {
+        ui::dword key;
+        ui::Ctrl* focused;
+    };
+    const Step steps[] = {
+        {ui::K_TAB, &w().filterCloseButton},
+        {ui::K_SHIFT_TAB, &w().filterField},
+        {ui::K_SHIFT_TAB, &w().filterRunButton},
+        {ui::K_TAB, &w().filterField},
+    };
+    for (const Step& s : steps) {
+        ui::DispatchKey(s.key);
+        EXPECT_EQ(ui::Ctrl::GetFocusCtrl(), s.focused);
+    }
 }
 
 TEST_F(FilterBarTest, CloseEmptiesTheFieldAndShowsEveryRow) {

@@ -98,7 +98,8 @@ read_geometry() {
 }
 
 # Gives the main window the keyboard focus (there is no window manager to do it).
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+has_focus() { focus_is "$window"; }
 focus_main() {
     has_focus && return 0
     xdotool windowfocus "$window" 2>/dev/null

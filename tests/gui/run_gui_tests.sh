@@ -337,5 +337,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/overwrite_scenario.sh"
 scenario_overwrite
 source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
 scenario_filter
+source "$(dirname "${BASH_SOURCE[0]}")/window_scenario.sh"
+scenario_window
 echo "# $checks checks, $failures failed"
 ((failures == 0))

@@ -195,6 +195,21 @@ TEST(KeyDispatch, TabSkipsHiddenDisabledAndNoWantFocusControls) {
     EXPECT_TRUE(a.HasFocus());
 }
 
+// Tab goes on from where the focus stands, also from a control Tab skips.
+TEST(KeyDispatch, TabFromANoWantFocusControlGoesToItsNeighbours) {
+    TopWindow window;
+    EditField a, b, noFocus, c;
+    for (EditField* f : {&a, &b, &noFocus, &c})
+        window.AddChild(f);
+    noFocus.NoWantFocus();
+    noFocus.SetFocus();
+    EXPECT_TRUE(DispatchKey(K_TAB));
+    EXPECT_TRUE(c.HasFocus());
+    noFocus.SetFocus();
+    EXPECT_TRUE(DispatchKey(K_SHIFT_TAB));
+    EXPECT_TRUE(b.HasFocus());
+}
+
 TEST(KeyDispatch, WithoutFocusTheActiveWindowGetsTheKey) {
     HeadlessSession session;
     KeyLog keys;

@@ -574,6 +574,24 @@ TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
     EXPECT_EQ(t->y, plain.y + (26 - 16) / 2);
 }
 
+// A disabled grid is painted in the toolkit's insensitive colours, header included.
+TEST_F(GridTest, ADisabledGridPaintsInTheCanvasDisabledColours) {
+    w.Fill(2);
+    grid.Disable();
+    RecordingCanvas canvas;
+    grid.Paint(canvas);
+    ASSERT_FALSE(canvas.fills.empty());
+    EXPECT_EQ(canvas.fills[0].color, canvas.GetDisabledBackground());
+    for (const char* text : {"English", "Translation", "t1"}) {
+        SCOPED_TRACE(text);
+        const RecordingCanvas::Text* t = canvas.FindText(text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->color, canvas.GetDisabledTextColor());
+    }
+    for (const auto& f : canvas.fills)
+        EXPECT_NE(f.color, GridCtrl::PlainBackground);
+}
+
 }  // namespace
 
 namespace {

@@ -59,15 +59,34 @@ TEST_F(ProgressTest, AShortRunShowsNothing) {
     EXPECT_TRUE(Events().empty());
 }
 
-TEST_F(ProgressTest, CreateOpensAtOnceWithItsText) {
+// The window asked for by Create opens with its text, never with a stand-in.
+TEST_F(ProgressTest, CreateOpensWithTheTextSetAfterIt) {
     Progress p;
     p.Create();
+    EXPECT_TRUE(Events().empty());
     p.SetText("Saving 'de.tr'");
     p.Set(0, 0);
+    p.SetFocus();
     p.Cancel();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"open", "update 0", "close"}));
-    EXPECT_EQ(session.backend.progressEvents[1].text, "Saving 'de.tr'");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"open", "close"}));
+    EXPECT_EQ(session.backend.progressEvents[0].text, "Saving 'de.tr'");
     EXPECT_FALSE(p.IsOpen());
+}
+
+TEST_F(ProgressTest, CreateWithoutTextOpensAtTheNextSetOrSetFocus) {
+    for (int viaSet : {0, 1}) {
+        session.backend.progressEvents.clear();
+        Progress p;
+        p.Create();
+        if (viaSet)
+            p.Set(0, 0);
+        else
+            p.SetFocus();
+        EXPECT_TRUE(p.IsOpen());
+        p.Close();
+        ASSERT_FALSE(session.backend.progressEvents.empty());
+        EXPECT_EQ(session.backend.progressEvents[0].text, "Working...");
+    }
 }
 
 }  // namespace

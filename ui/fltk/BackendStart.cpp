@@ -24,6 +24,8 @@ std::unique_ptr<Backend> StartBackend(int& argc, char**& argv, std::string& erro
     FL_NORMAL_SIZE = 13;
     Fl::background(246, 245, 244);
     fltk::SetProgramName(argc > 0 ? argv[0] : nullptr);
+    // Desktops group the windows by their class: the program's own name.
+    Fl_Window::default_xclass(fltk::ProgramName());
     return std::make_unique<fltk::FltkBackend>();
 }
 

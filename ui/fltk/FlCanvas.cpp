@@ -64,4 +64,17 @@ void FlCanvas::DrawFocusRect(const Rect& r) {
     fl_line_style(0);
 }
 
+namespace {
+Color FromFl(Fl_Color c) {
+    uchar r, g, b;
+    Fl::get_color(c, r, g, b);
+    return Color{r, g, b};
+}
+}  // namespace
+
+// FLTK greys an inactive widget's colours towards the background.
+Color FlCanvas::GetDisabledTextColor() { return FromFl(fl_inactive(FL_FOREGROUND_COLOR)); }
+
+Color FlCanvas::GetDisabledBackground() { return FromFl(fl_inactive(FL_BACKGROUND2_COLOR)); }
+
 }  // namespace ui::fltk

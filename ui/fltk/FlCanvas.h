@@ -15,6 +15,8 @@ public:
     int GetFontHeight() override;
     void DrawImage(int x, int y, const Image& image) override;
     void DrawFocusRect(const Rect& r) override;
+    Color GetDisabledTextColor() override;
+    Color GetDisabledBackground() override;
 
 private:
     int ox, oy;

@@ -4,7 +4,8 @@
 //  - windows (title, icons, minimum size, resizing, close box), labels, buttons
 //    that act as they go down (mouse or space bar), edit fields mirrored both
 //    ways, drop lists, the menu strip rebuilt from its builders at every click
-//    (each sub-menu a drop-down of its own: Up reaches its last item),
+//    (each sub-menu a drop-down of its own: Up reaches its last item; F10
+//    opens the first; a separator at the top is a row of its own),
 //    the entry grid painted by the shared view through fl_draw, with both
 //    scroll bars and the in-cell editors;
 //  - every key goes through ui::DispatchKey once the focused widget's own
@@ -14,7 +15,6 @@
 //    (never the GTK one), the progress window, pop-up menus, the work area,
 //    the clipboard.
 // Does not yet:
-//  - show a separator at the very top of a menu (FLTK draws separators under items);
 //  - move between the strip's titles with Left and Right while a sub-menu is open;
 //  - place dialogs over their owner (they open at the position their model gives);
 //  - input methods beyond what FLTK's own text entry offers.

@@ -58,27 +58,42 @@ private:
         return nullptr;
     }
 
+public:
+    // F10: the first title's menu opens as a click opens it; Down reaches its first item.
+    void OpenFirstByKey() {
+        Rebuild();
+        int x, w;
+        if (TitleSpan(0, x, w))
+            OpenTitle(0, x, w);
+    }
+
+private:
     void OpenTitleAt(int mouseX) {
         int x, w;
-        for (int i = 0; const Fl_Menu_Item* title = TitleSpan(i, x, w); i++) {
-            if (mouseX < x || mouseX >= x + w)
-                continue;
-            if (!title->active())
+        for (int i = 0; TitleSpan(i, x, w); i++) {
+            if (mouseX >= x && mouseX < x + w) {
+                OpenTitle(i, x, w);
                 return;
-            const Fl_Menu_Item* picked = title;
-            if (title->submenu()) {
-                openTitle = i;
-                redraw();
-                picked = (title + 1)->pulldown(x, y(), w, h(), nullptr, this);  // inline sub-menu: its items follow the title
-                openTitle = -1;
-                redraw();
             }
-            // The menu has closed; the action may open windows and run loops of
-            // its own, so it is copied out of the array first.
-            if (std::function<void()> action = items.ActionOf(picked))
-                action();
-            return;
         }
+    }
+
+    void OpenTitle(int i, int x, int w) {
+        const Fl_Menu_Item* title = TitleSpan(i, x, w);
+        if (!title || !title->active())
+            return;
+        const Fl_Menu_Item* picked = title;
+        if (title->submenu()) {
+            openTitle = i;
+            redraw();
+            picked = (title + 1)->pulldown(x, y(), w, h(), nullptr, this);  // inline sub-menu: its items follow the title
+            openTitle = -1;
+            redraw();
+        }
+        // The menu has closed; the action may open windows and run loops of
+        // its own, so it is copied out of the array first.
+        if (std::function<void()> action = items.ActionOf(picked))
+            action();
     }
 
     MenuItems items;
@@ -105,6 +120,17 @@ private:
 
 std::unique_ptr<CtrlPeer> NewMenuBarPeer(MenuBar& bar) {
     return std::make_unique<MenuBarPeer>(bar);
+}
+
+bool OpenMenuByKey(Fl_Group* window) {
+    for (int i = 0; i < window->children(); i++) {
+        auto* bar = dynamic_cast<FlMenuBar*>(window->child(i));
+        if (bar && bar->visible() && bar->active()) {
+            bar->OpenFirstByKey();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace ui::fltk

@@ -3,10 +3,39 @@
 #include <cstdint>
 #include <cstring>
 
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
 #include "ui/fltk/KeyMap.h"
 #include "ui/fltk/Peer.h"
 
 namespace ui::fltk {
+
+namespace {
+
+// A row that only draws the divider line, for a separator with no item above it.
+void DrawSeparatorRow(const Fl_Label*, int x, int y, int w, int h, Fl_Align) {
+    int middle = y + h / 2;
+    fl_color(FL_DARK3);
+    fl_xyline(x - 2, middle, x + w + 2);
+    fl_color(FL_LIGHT3);
+    fl_xyline(x - 2, middle + 1, x + w + 2);
+}
+
+void MeasureSeparatorRow(const Fl_Label*, int& w, int& h) {
+    w = 0;
+    h = 2;
+}
+
+Fl_Labeltype SeparatorRowType() {
+    static const Fl_Labeltype type = [] {
+        Fl::set_labeltype(FL_FREE_LABELTYPE, DrawSeparatorRow, MeasureSeparatorRow);
+        return FL_FREE_LABELTYPE;
+    }();
+    return type;
+}
+
+}  // namespace
 
 void MenuItems::Build(const Bar& bar) {
     items.clear();
@@ -37,13 +66,19 @@ void MenuItems::EndMenu() {
 }
 
 // FLTK draws a separator as a line under the item before it, so a separator
-// only marks the last item of this menu level; one at the very top is dropped.
+// only marks the last item of this menu level; one at the very top is a row of
+// its own that the keys and the mouse pass over.
 void MenuItems::AddEntries(const Bar& bar) {
     long last = -1;
     for (const MenuEntry& e : bar.GetEntries()) {
         if (e.type == MenuEntry::Separator) {
-            if (last >= 0)
+            if (last >= 0) {
                 items[last].flags |= FL_MENU_DIVIDER;
+            } else {
+                AddItem("", FL_MENU_INACTIVE, 0, nullptr);
+                items.back().labeltype_ = SeparatorRowType();
+                last = (long)items.size() - 1;
+            }
             continue;
         }
         last = (long)items.size();

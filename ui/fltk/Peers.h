@@ -20,6 +20,8 @@ public:
     void StateChanged() override;
     void Place() override;
     Fl_Group* ChildHost() override;
+    // Raises the shown window and gives it the X keyboard focus.
+    void TakeFocus() override;
 
     TopWindow& GetTopWindow() const { return window; }
     Fl_Double_Window* GetFlWindow() const;
@@ -43,6 +45,8 @@ std::unique_ptr<CtrlPeer> NewButtonPeer(Button& button);
 std::unique_ptr<CtrlPeer> NewEditFieldPeer(EditField& field);
 std::unique_ptr<CtrlPeer> NewDropListPeer(DropList& list);
 std::unique_ptr<CtrlPeer> NewMenuBarPeer(MenuBar& bar);
+// Opens the first menu of the window's menu strip from the keyboard; false when it has none.
+bool OpenMenuByKey(Fl_Group* window);
 std::unique_ptr<CtrlPeer> NewGridPeer(GridCtrl& grid);
 // Any other control: an empty box that only marks its place.
 std::unique_ptr<CtrlPeer> NewPlainPeer(Ctrl& ctrl);

@@ -35,6 +35,9 @@ public:
         block = std::make_unique<BlockOthers>(window);
         SetText(text);
         window->show();
+        // Runs events until the window is mapped and exposed, so it is painted
+        // (and the windows it uncovered repainted) before the caller works on.
+        window->wait_for_expose();
         Fl::flush();
     }
 

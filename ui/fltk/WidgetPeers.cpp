@@ -35,7 +35,8 @@ void SetLabel(Fl_Widget* w, const std::string& text) {
 class FlLabel : public Fl_Box, public PeerLink {
 public:
     FlLabel(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {
-        box(FL_NO_BOX);
+        // A label drawn again must clear what it showed before.
+        box(FL_FLAT_BOX);
         align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_CLIP);
     }
 };

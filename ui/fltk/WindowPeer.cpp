@@ -2,6 +2,7 @@
 // close box and the window's keys.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/x.H>
 
 #include <algorithm>
 
@@ -74,7 +75,9 @@ private:
         if (focus && focus->GetTopWindow() != &window)
             Ctrl::FocusChanged(nullptr);
         TopWindow::Activate(&window);
-        DispatchKey(key, 1);
+        // F10 nobody used opens the menu strip, as in GTK programs.
+        if (!DispatchKey(key, 1) && key == K_F1 + 9)
+            OpenMenuByKey(this);
         return 1;
     }
 
@@ -177,6 +180,15 @@ void WindowPeer::Show(bool modal) {
     if (modal)
         w->set_modal();
     w->show();
+}
+
+void WindowPeer::TakeFocus() {
+    Fl_Double_Window* w = GetFlWindow();
+    if (!w->shown() || !w->visible())
+        return;
+    XRaiseWindow(fl_display, fl_xid(w));
+    XSetInputFocus(fl_display, fl_xid(w), RevertToParent, CurrentTime);
+    XFlush(fl_display);
 }
 
 void WindowPeer::Block(bool block) {

@@ -22,7 +22,7 @@ std::string Prefix(const std::string& text, size_t maxChars) {
 }  // namespace
 
 CairoCanvas::CairoCanvas(cairo_t* cr, GtkWidget* widget)
-    : cr(cr), normal(gtk_widget_create_pango_layout(widget, nullptr)),
+    : widget(widget), cr(cr), normal(gtk_widget_create_pango_layout(widget, nullptr)),
       bold(gtk_widget_create_pango_layout(widget, nullptr)) {
     PangoFontDescription* desc = pango_font_description_copy(pango_context_get_font_description(
         pango_layout_get_context(bold)));
@@ -123,6 +123,26 @@ void CairoCanvas::DrawFocusRect(const Rect& r) {
     cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.cx - 1, r.cy - 1);
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+// The theme's named colours of insensitive views, else those of its insensitive state.
+namespace {
+Color ThemeColor(GtkWidget* widget, const char* name, Color fallback) {
+    GdkRGBA c;
+    if (!gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), name, &c))
+        return fallback;
+    auto channel = [](double v) { return (uint8_t)std::clamp((int)(v * 255 + 0.5), 0, 255); };
+    return Color{channel(c.red), channel(c.green), channel(c.blue)};
+}
+}  // namespace
+
+Color CairoCanvas::GetDisabledTextColor() {
+    return ThemeColor(widget, "insensitive_fg_color", Canvas::GetDisabledTextColor());
+}
+
+Color CairoCanvas::GetDisabledBackground() {
+    return ThemeColor(widget, "insensitive_base_color",
+                      ThemeColor(widget, "insensitive_bg_color", Canvas::GetDisabledBackground()));
 }
 
 }  // namespace ui::gtk3

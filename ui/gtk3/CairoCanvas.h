@@ -20,11 +20,14 @@ public:
     int GetFontHeight() override;
     void DrawImage(int x, int y, const Image& image) override;
     void DrawFocusRect(const Rect& r) override;
+    Color GetDisabledTextColor() override;
+    Color GetDisabledBackground() override;
 
 private:
     PangoLayout* Layout(const std::string& text, bool bold, size_t maxChars);
     void SetColor(Color c);
 
+    GtkWidget* widget;
     cairo_t* cr;
     PangoLayout* normal;
     PangoLayout* bold;

@@ -121,6 +121,10 @@ public:
         gtk_container_set_border_width(GTK_CONTAINER(box), 12);
         label = gtk_label_new(ValidUtf8(text).c_str());
         gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+        g_signal_connect_after(label, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
+                                   static_cast<GtkProgress*>(self)->labelPaints++;
+                                   return FALSE;
+                               }), this);
         bar = gtk_progress_bar_new();
         gtk_widget_set_size_request(bar, 300, -1);
         gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
@@ -128,18 +132,21 @@ public:
         gtk_container_add(GTK_CONTAINER(window), box);
         disabled = Backend().DisableWindows(window);
         gtk_widget_show_all(window);
-        PumpEvents();
+        PaintText();
     }
     void Update(const std::string& text, int pos, int total) override {
         if (!window)
             return;
         std::string valid = ValidUtf8(text);
-        if (valid != gtk_label_get_text(GTK_LABEL(label)))
+        bool changed = valid != gtk_label_get_text(GTK_LABEL(label));
+        if (changed)
             gtk_label_set_text(GTK_LABEL(label), valid.c_str());
         if (total > 0)
             gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar), std::min(1.0, std::max(0.0, double(pos) / total)));
         else
             gtk_progress_bar_pulse(GTK_PROGRESS_BAR(bar));
+        if (changed)
+            PaintText();
     }
     void Close() override {
         if (!window)
@@ -152,6 +159,21 @@ public:
     void PumpEvents() override { Backend().PumpEvents(); }
 
 private:
+    // Runs events until the label has been painted (the caller's work runs no
+    // loop), for half a second at most.
+    void PaintText() {
+        int before = labelPaints;
+        gint64 end = g_get_monotonic_time() + 500000;
+        while (labelPaints == before && g_get_monotonic_time() < end) {
+            if (gtk_events_pending())
+                gtk_main_iteration_do(FALSE);
+            else
+                g_usleep(2000);
+        }
+        PumpEvents();
+    }
+
+    int labelPaints = 0;
     GtkWidget* window = nullptr;
     GtkWidget* label = nullptr;
     GtkWidget* bar = nullptr;

@@ -4,7 +4,8 @@
 //   - top windows (GtkWindow over a GtkLayout that places the children at their
 //     model rectangles), title, icons, minimum size, resizing, close box;
 //   - labels, buttons (WhenPush on press), edit fields, drop lists, the menu strip
-//     (sub-menus rebuilt from their builders each time they open), pop-up menus;
+//     (sub-menus rebuilt from their builders each time they open; a title whose
+//     menu would be empty opens none; a plain title runs on one click), pop-up menus;
 //   - the grid's surface (cairo + Pango), its scroll bars and in-cell editors;
 //   - keys: the focused GTK widget first, then ui::DispatchKey; focus follows GTK;
 //   - nested modal loops, message boxes, the file chooser, the progress window,
@@ -38,6 +39,7 @@ constexpr const char* styleSheet = R"(
 .lq-combo button { min-height: 0; padding-top: 0; padding-bottom: 0; }
 .lq-menubar { min-height: 0; padding: 0; }
 .lq-menubar > menuitem { min-height: 0; padding: 1px 8px; }
+.lq-separator-row { min-height: 0; padding-top: 3px; padding-bottom: 3px; }
 )";
 
 }  // namespace

@@ -69,6 +69,8 @@ void InstallStyleSheet();
 std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window);
 std::unique_ptr<CtrlPeer> CreateControlPeer(Ctrl& ctrl);  // labels, buttons, fields, lists, plain containers
 std::unique_ptr<CtrlPeer> CreateMenuBarPeer(MenuBar& bar);
+// Before GTK opens the window's menu strip from the keyboard (F10).
+void PrepareMenusForKeyboard(Ctrl& window);
 std::unique_ptr<CtrlPeer> CreateGridPeer(GridCtrl& grid);
 // A GtkMenu with the bar's entries; chosen receives the action of the item
 // the translator picks (the caller runs it once the menu has closed).

@@ -71,7 +71,15 @@ void FillMenu(GtkWidget* menu, const Bar& bar, std::function<void()>* chosen) {
     g_object_set_data_full(G_OBJECT(menu), dataKey, data, [](gpointer p) { delete static_cast<MenuData*>(p); });
     for (const MenuEntry& entry : bar.GetEntries()) {
         GtkWidget* item = nullptr;
-        if (entry.type == MenuEntry::Separator) {
+        if (entry.type == MenuEntry::Separator && &entry == &bar.GetEntries().front()) {
+            // GTK hides a separator item at the top of a menu: this one is a
+            // line in an item that the keys and the mouse pass over.
+            item = gtk_menu_item_new();
+            gtk_container_add(GTK_CONTAINER(item), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+            gtk_widget_show_all(item);
+            gtk_widget_set_sensitive(item, FALSE);
+            AddStyleClass(item, "lq-separator-row");
+        } else if (entry.type == MenuEntry::Separator) {
             item = gtk_separator_menu_item_new();
         } else if (entry.type == MenuEntry::Sub) {
             item = gtk_menu_item_new_with_label(ValidUtf8(entry.text).c_str());
@@ -93,16 +101,55 @@ void FillMenu(GtkWidget* menu, const Bar& bar, std::function<void()>* chosen) {
 
 // [SECTION] The menu strip
 
+// GTK's strip ignores the release of a click that selected a plain item less
+// than half a second before; such an item runs on one ordinary click instead.
+gboolean OnPlainItemPress(GtkWidget* item, GdkEventButton* event, gpointer) {
+    GtkWidget* strip = gtk_widget_get_parent(item);
+    if (event->button != 1 || event->type != GDK_BUTTON_PRESS || !strip ||
+        gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(strip)) != nullptr)
+        return FALSE;  // another menu of the strip is open: GTK's own tracking goes on
+    return TRUE;
+}
+
+gboolean OnPlainItemRelease(GtkWidget* item, GdkEventButton* event, gpointer) {
+    GtkWidget* strip = gtk_widget_get_parent(item);
+    if (event->button != 1 || !strip || gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(strip)) != nullptr)
+        return FALSE;
+    GtkAllocation a;  // the event's coordinates are the item's own
+    gtk_widget_get_allocation(item, &a);
+    if (event->x < 0 || event->x >= a.width || event->y < 0 || event->y >= a.height)
+        return TRUE;  // released elsewhere: nothing is chosen
+    gtk_menu_item_activate(GTK_MENU_ITEM(item));
+    return TRUE;
+}
+
+// A title whose menu would open empty is shown without one (GTK would open a
+// blank box): the menus are looked at each time the strip is entered.
 class MenuBarPeer : public WidgetPeer {
 public:
     explicit MenuBarPeer(MenuBar& bar) : WidgetPeer(bar, gtk_menu_bar_new()), bar(bar) {
         AddStyleClass(widget, "lq-menubar");
         Rebuild();
+        Connect(widget, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                    static_cast<MenuBarPeer*>(self)->AttachNonEmptyMenus();
+                    return FALSE;
+                }));
     }
+    ~MenuBarPeer() override { ReleaseTitles(); }
     void StateChanged() override {
         WidgetPeer::StateChanged();
         if (TopTexts() != shownTexts)
             Rebuild();
+    }
+    void AttachNonEmptyMenus() {
+        for (const Title& t : titles) {
+            bool empty = Bar::Build(*t.builder).IsEmpty();
+            GtkWidget* attached = gtk_menu_item_get_submenu(GTK_MENU_ITEM(t.item));
+            if (empty && attached)
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(t.item), nullptr);
+            else if (!empty && !attached)
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(t.item), t.menu);
+        }
     }
 
 private:
@@ -112,7 +159,23 @@ private:
             texts.push_back(entry.text);
         return texts;
     }
+    struct Title {
+        GtkWidget* item;
+        GtkWidget* menu;  // one reference of ours: it lives while detached
+        MenuBuilder* builder;
+    };
+
+    void ReleaseTitles() {
+        for (const Title& t : titles) {
+            if (!gtk_menu_item_get_submenu(GTK_MENU_ITEM(t.item)))
+                gtk_widget_destroy(t.menu);
+            g_object_unref(t.menu);
+        }
+        titles.clear();
+    }
+
     void Rebuild() {
+        ReleaseTitles();
         GList* old = gtk_container_get_children(GTK_CONTAINER(widget));
         for (GList* l = old; l; l = l->next)
             gtk_widget_destroy(GTK_WIDGET(l->data));
@@ -135,16 +198,20 @@ private:
             g_signal_connect(sub, "show", G_CALLBACK(OnSubMenuShow), nullptr);
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
             OnSubMenuShow(sub, nullptr);  // filled once now, so the first opening has its size
+            titles.push_back({item, GTK_WIDGET(g_object_ref(sub)), &builders.back()});
         } else {
             actions.push_back(entry.action);
             g_object_set_data(G_OBJECT(item), actionKey, &actions.back());
             g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), nullptr);
+            g_signal_connect(item, "button-press-event", G_CALLBACK(OnPlainItemPress), nullptr);
+            g_signal_connect(item, "button-release-event", G_CALLBACK(OnPlainItemRelease), nullptr);
         }
         gtk_widget_show(item);
         gtk_menu_shell_append(GTK_MENU_SHELL(widget), item);
     }
 
     MenuBar& bar;
+    std::vector<Title> titles;
     std::deque<MenuBuilder> builders;
     std::deque<std::function<void()>> actions;
     std::vector<std::string> shownTexts;
@@ -157,6 +224,15 @@ std::unique_ptr<CtrlPeer> CreateMenuBarPeer(MenuBar& bar) {
     peer->Attach();
     peer->StateChanged();
     return peer;
+}
+
+void PrepareMenusForKeyboard(Ctrl& window) {
+    for (Ctrl* child : window.GetChildren()) {
+        if (auto* peer = dynamic_cast<MenuBarPeer*>(child->GetPeer()))
+            peer->AttachNonEmptyMenus();
+        else if (!child->IsTopWindow())
+            PrepareMenusForKeyboard(*child);
+    }
 }
 
 GtkWidget* BuildPopupMenu(const Bar& bar, std::function<void()>* chosen) {

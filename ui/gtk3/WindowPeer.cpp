@@ -104,6 +104,10 @@ void WindowPeer::LayoutChanged() {
 }
 
 gboolean WindowPeer::OnKey(GtkWidget* w, GdkEventKey* event, gpointer self) {
+    // While the menu strip is open from the keyboard (F10) GTK offers its keys
+    // to the window first: they belong to the menus.
+    if (GtkWidget* grab = gtk_grab_get_current(); grab && GTK_IS_MENU_SHELL(grab))
+        return FALSE;
     // The focused widget (an entry's typing, a button's space) comes first.
     if (gtk_window_propagate_key_event(GTK_WINDOW(w), event))
         return TRUE;
@@ -118,7 +122,11 @@ gboolean WindowPeer::OnKey(GtkWidget* w, GdkEventKey* event, gpointer self) {
     if (focus && focus->GetTopWindow() != &peer->window)
         Ctrl::FocusChanged(nullptr);
     TopWindow::Activate(&peer->window);
-    return DispatchKey(key, 1) ? TRUE : FALSE;
+    if (DispatchKey(key, 1))
+        return TRUE;
+    if (key == K_F1 + 9)
+        PrepareMenusForKeyboard(peer->window);  // GTK's F10 opens the strip next
+    return FALSE;
 }
 
 gboolean WindowPeer::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
