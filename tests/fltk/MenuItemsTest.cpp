@@ -58,14 +58,16 @@ TEST(FltkMenuItems, ArrayFollowsTheBar) {
     EXPECT_EQ(menu.ActionOf(nullptr), nullptr);
 }
 
-TEST(FltkMenuItems, SeparatorAtTheTopIsDroppedAndEmptyBarIsEmpty) {
+TEST(FltkMenuItems, SeparatorAtTheTopIsAnInactiveRowAndEmptyBarIsEmpty) {
     Bar bar;
     bar.Separator();
     bar.Add("Only", [] {});
     MenuItems menu;
     menu.Build(bar);
-    EXPECT_STREQ(menu.Items()[0].text, "Only");
-    EXPECT_EQ(menu.Items()[0].flags, 0);
+    EXPECT_STREQ(menu.Items()[0].text, "");
+    EXPECT_TRUE(menu.Items()[0].flags & FL_MENU_INACTIVE);
+    EXPECT_STREQ(menu.Items()[1].text, "Only");
+    EXPECT_EQ(menu.Items()[1].flags, 0);
     EXPECT_FALSE(menu.IsEmpty());
 
     menu.Build(Bar());
