@@ -23,10 +23,19 @@ bool DirectoryExists(const std::string& path);
 // Whole-file read. LoadFile gives "" for anything that cannot be read.
 std::string LoadFile(const std::string& path);
 
+// Files larger than this are not read whole: a language file or list of that size
+// would hold millions of entries, and refusing it before any reservation keeps a
+// huge or sparse file from costing memory the grid's unsaved edits need. Below
+// it, a failed allocation is caught and reported the same way.
+constexpr unsigned long long kMaxWholeFileBytes = 1ull << 30;
+
 enum class ReadStatus { Ok, Missing, Unreadable };
 // Whole-file read that tells a missing file from one that exists but cannot be
-// read (no permission, a folder, a FIFO, an I/O error). Never blocks on a FIFO.
-ReadStatus ReadWholeFile(const std::string& path, std::string& out);
+// read (no permission, a folder, a FIFO, an I/O error, larger than maxBytes, not
+// enough memory). Never blocks on a FIFO. For Unreadable, reason (when given)
+// gets a short description without the path, e.g. "Permission denied".
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string* reason = nullptr,
+                         unsigned long long maxBytes = kMaxWholeFileBytes);
 
 // Writes data to path through a temporary file in the same folder (mode 0644, or
 // the mode of the file it replaces), flushed and synced, then renamed over the

@@ -283,8 +283,14 @@ void LoadTranslations(const std::string& dir, const std::string& lang) {
         return;
     std::string wanted = Upper(lang);
     for (const std::string& file : TrFilesIn(dir)) {
+        // Only regular files of interface-text size are read: anything else in
+        // $HOME that ends in .tr is passed over without opening it.
+        struct stat st;
+        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<unsigned long long>(st.st_size) > kMaxInterfaceTextFileBytes)
+            continue;
         std::string text;
-        if (ReadWholeFile(file, text) != ReadStatus::Ok)
+        if (ReadWholeFile(file, text, nullptr, kMaxInterfaceTextFileBytes) != ReadStatus::Ok)
             continue;
         LanguageTexts parsed;
         if (!ParseLanguageTexts(text, parsed) || Upper(HeaderLanguageCode(parsed.language)) != wanted)

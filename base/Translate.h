@@ -23,8 +23,14 @@ struct LanguageTexts {
 };
 bool ParseLanguageTexts(const std::string& fileText, LanguageTexts& out);
 
+// The program's interface texts fill a file of a few kilobytes; a larger *.tr in
+// $HOME is some application's language file, and reading it would only delay
+// start-up (a file of gigabytes by seconds).
+constexpr unsigned long long kMaxInterfaceTextFileBytes = 4ull << 20;
+
 // Loads every *.tr in dir whose header language matches lang (a header
-// "DE-DE UTF-8" matches "DE-DE"). Unreadable or malformed files are skipped.
+// "DE-DE UTF-8" matches "DE-DE"). Unreadable or malformed files are skipped, and
+// so are files that are not regular or larger than kMaxInterfaceTextFileBytes.
 void LoadTranslations(const std::string& dir, const std::string& lang);
 void ClearTranslations();
 void AddTranslation(const std::string& text, const std::string& translation);

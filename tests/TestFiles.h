@@ -12,6 +12,8 @@ public:
     const std::string& Path() const { return path; }
     std::string File(const std::string& name) const { return path + "/" + name; }
     std::string Write(const std::string& name, const std::string& bytes) const;  // returns the path
+    // A file of that size that holds no data blocks (a hole): large files for nothing.
+    std::string WriteSparse(const std::string& name, long long size) const;
 
 private:
     std::string path;

@@ -146,6 +146,11 @@ TEST_F(TranslateTest, LoadTranslationsTakesMatchingFilesOnly) {
     ASSERT_EQ(mkdir(home.File("dir.tr").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(home.File("sub").c_str(), 0755), 0);
     home.Write("sub/deep.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Tief\";\n");
+    // Files too large for interface texts are not read: one just over the size,
+    // valid but for that, and one of 64 GB that would stop the start-up.
+    home.Write("large.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Gross\";\n" +
+                               std::string(kMaxInterfaceTextFileBytes, ' '));
+    home.WriteSparse("huge.tr", 64LL << 30);
 
     LoadTranslations(home.Path(), "de-de");
     EXPECT_STREQ(t_("Open"), "\xC3\x96" "ffnen");
