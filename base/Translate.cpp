@@ -258,15 +258,30 @@ void ClearTranslations() {
     table.texts.clear();
 }
 
-std::string CurrentLanguage() {
-    std::string value;
+std::string LanguageSetting(std::string* variable) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
         if (v && *v) {
-            value = v;
-            break;
+            if (variable)
+                *variable = name;
+            return v;
         }
     }
+    if (variable)
+        variable->clear();
+    return std::string();
+}
+
+bool IsPlainLanguageTag(const std::string& value) {
+    if (value.empty() || !std::isalpha(static_cast<unsigned char>(value[0])))
+        return false;
+    return std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' || c == '.';
+    });
+}
+
+std::string CurrentLanguage() {
+    std::string value = LanguageSetting(nullptr);
     value = value.substr(0, value.find_first_of(".@"));
     if (value.empty() || value == "C" || value == "POSIX")
         return "EN-US";
@@ -328,6 +343,10 @@ std::string ExportTranslations(const std::string& dir, const std::string& lang, 
         error = "No folder to write the translations to";
         return std::string();
     }
+    if (!IsPlainLanguageTag(lang)) {
+        error = "The language " + Quote(lang) + " is not a plain language tag; nothing was written";
+        return std::string();
+    }
     std::string data = ExportFileText(lang);
     std::string stem = AppendFileName(dir, Upper(lang) + ".UTF-8");
     // An existing file is never replaced: the next free numbered name is taken.
@@ -351,6 +370,15 @@ bool AppStartup(int argc, char** argv, int& exitCode) {
     LoadTranslations(home, CurrentLanguage());
     for (int a = 1; a < argc; ++a) {
         if (argv[a] && std::string(argv[a]) == "--export-tr") {
+            std::string variable, setting = LanguageSetting(&variable);
+            if (!setting.empty() && !IsPlainLanguageTag(setting)) {
+                std::fprintf(stderr,
+                             "%s=%s is not a plain language tag (letters, digits, _ - @ . only); "
+                             "nothing was written\n",
+                             variable.c_str(), Quote(setting).c_str());
+                exitCode = 1;
+                return true;
+            }
             std::string error;
             std::string path = ExportTranslations(home, CurrentLanguage(), error);
             if (path.empty()) {

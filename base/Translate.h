@@ -13,6 +13,12 @@ std::string t_(const std::string& text);
 
 // Language of the process from LC_ALL, LC_MESSAGES, LANG ("de_DE.UTF-8" -> "DE-DE").
 std::string CurrentLanguage();
+// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, as it
+// stands, and its name in variable; "" when none is.
+std::string LanguageSetting(std::string* variable);
+// A language tag that may name a file: a letter, then only letters, digits and
+// "_", "-", "@", "." (so no folder, no hidden file, no quote or line feed).
+bool IsPlainLanguageTag(const std::string& value);
 
 // Parses the text of a language file as the start-up loader reads it: the
 // LANGUAGE header and "master", "translation"; pairs with escapes resolved.
@@ -47,8 +53,9 @@ const std::vector<std::string>& InterfaceTexts();
 
 // Handles --export-tr: writes the interface texts with the translations held
 // into "<dir>/<LANG>.UTF-8.tr" (texts without a translation get an empty one).
-// An existing file is never replaced: the first free "<LANG>.UTF-8.<n>.tr" is
-// written instead. Returns the path written, or "" and an error message.
+// An existing file is never replaced, nor is a symbolic link followed: the first
+// free "<LANG>.UTF-8.<n>.tr" is written instead. A lang that is not a plain
+// language tag writes nothing. Returns the path written, or "" and an error message.
 std::string ExportTranslations(const std::string& dir, const std::string& lang, std::string& error);
 
 // Start-up as the program does it: loads translations from $HOME and serves

@@ -238,3 +238,76 @@ TEST_F(TranslateTest, AppStartupLoadsFromHomeAndServesExport) {
     EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
     EXPECT_EQ(exitCode, 1);
 }
+
+// The language setting names the exported file only when it is a plain tag;
+// anything else writes nothing, neither in $HOME nor through a link in it.
+TEST_F(TranslateTest, ExportNamesTheFileOnlyByAPlainLanguageTag) {
+    EnvGuard homeVar("HOME"), all("LC_ALL"), messages("LC_MESSAGES"), lang("LANG");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
+    struct Case {
+        std::string lcAll;
+        std::string written;  // the file's name in $HOME, or "" when nothing may be written
+    } cases[] = {
+        {"de_DE.UTF-8", "DE-DE.UTF-8.tr"},
+        {"sr_RS@latin", "SR-RS.UTF-8.tr"},
+        {"C", "EN-US.UTF-8.tr"},
+        {"", "EN-US.UTF-8.tr"},  // no setting at all
+        {"link/x", ""},
+        {"../x", ""},
+        {"..", ""},
+        {".", ""},
+        {"-de", ""},
+        {"de\"DE", ""},
+        {"de'DE", ""},
+        {"de\nDE", ""},
+        {"de DE", ""},
+        {"de_DE.UTF-8/..", ""},
+        {"de_DE\\x", ""},
+    };
+    char prog[] = "prog";
+    char exportArg[] = "--export-tr";
+    char* withExport[] = {prog, exportArg, nullptr};
+    for (const Case& c : cases) {
+        TempDir home, elsewhere;
+        ASSERT_EQ(symlink(elsewhere.Path().c_str(), home.File("LINK").c_str()), 0);
+        ASSERT_EQ(symlink(elsewhere.Path().c_str(), home.File("link").c_str()), 0);
+        setenv("HOME", home.Path().c_str(), 1);
+        setenv("LC_ALL", c.lcAll.c_str(), 1);
+        int exitCode = -1;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(AppStartup(2, withExport, exitCode));
+        std::string printed = testing::internal::GetCapturedStdout();
+        std::string complaint = testing::internal::GetCapturedStderr();
+        std::string what = testing::PrintToString(c.lcAll);
+        if (c.written.empty()) {
+            EXPECT_EQ(exitCode, 1) << what;
+            EXPECT_EQ(printed, "") << what;
+            EXPECT_NE(complaint.find("is not a plain language tag"), std::string::npos) << what << complaint;
+            EXPECT_EQ(complaint.find('\n'), complaint.size() - 1) << what << complaint;  // one line
+        } else {
+            EXPECT_EQ(exitCode, 0) << what << complaint;
+            EXPECT_EQ(printed, home.File(c.written) + "\n") << what;
+            EXPECT_TRUE(FileExists(home.File(c.written))) << what;
+        }
+        EXPECT_EQ(rmdir(elsewhere.Path().c_str()), 0) << what << ": something was written through the link";
+        ASSERT_EQ(mkdir(elsewhere.Path().c_str(), 0700), 0);
+    }
+    std::string error;
+    EXPECT_EQ(ExportTranslations("/tmp", "LINK/X", error), "");
+    EXPECT_NE(error.find("is not a plain language tag"), std::string::npos) << error;
+}
+
+// A symbolic link in $HOME under the exported file's name is neither followed
+// nor replaced, also when it points to nothing: the next free name is taken.
+TEST_F(TranslateTest, ExportDoesNotWriteThroughALinkInHome) {
+    TempDir home, elsewhere;
+    ASSERT_EQ(symlink(elsewhere.File("dangling.tr").c_str(), home.File("DE-DE.UTF-8.tr").c_str()), 0);
+    std::string target = elsewhere.Write("target.tr", "keep");
+    ASSERT_EQ(symlink(target.c_str(), home.File("DE-DE.UTF-8.1.tr").c_str()), 0);
+    std::string error;
+    EXPECT_EQ(ExportTranslations(home.Path(), "DE-DE", error), home.File("DE-DE.UTF-8.2.tr")) << error;
+    EXPECT_FALSE(FileExists(elsewhere.File("dangling.tr")));
+    EXPECT_EQ(ReadBytes(target), "keep");
+}
