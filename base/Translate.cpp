@@ -47,13 +47,13 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// Reads the C-like syntax of a language file: a LANGUAGE header and
-// "master", "translation"; pairs whose texts may be split into adjacent pieces.
-class LanguageFileParser {
+// Reads a *.tr file of interface-text translations as C strings: a LANGUAGE
+// header and "master", "translation"; pairs whose texts may be split into adjacent pieces.
+class InterfaceTextFileParser {
 public:
-    explicit LanguageFileParser(const std::string& text) : t(text) {}
+    explicit InterfaceTextFileParser(const std::string& text) : t(text) {}
 
-    bool Parse(LanguageTexts& out) {
+    bool Parse(InterfaceTextFile& out) {
         if (t.compare(0, 3, "\xEF\xBB\xBF") == 0)
             i = 3;
         SkipSpace();
@@ -180,7 +180,7 @@ private:
     }
 };
 
-// A text as a quoted C string that LanguageFileParser reads back byte for byte.
+// A text as a quoted C string that InterfaceTextFileParser reads back byte for byte.
 std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -258,6 +258,10 @@ void ClearTranslations() {
     table.texts.clear();
 }
 
+namespace {
+
+// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, as it
+// stands, and its name in variable; "" when none is.
 std::string LanguageSetting(std::string* variable) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
@@ -270,6 +274,16 @@ std::string LanguageSetting(std::string* variable) {
     if (variable)
         variable->clear();
     return std::string();
+}
+
+}  // namespace
+
+std::string LanguageSettingProblem() {
+    std::string variable, setting = LanguageSetting(&variable);
+    if (setting.empty() || IsPlainLanguageTag(setting))
+        return std::string();
+    return variable + "=" + Quote(setting) +
+           " is not a plain language tag (letters, digits, _ - @ . only); nothing was written";
 }
 
 bool IsPlainLanguageTag(const std::string& value) {
@@ -289,8 +303,8 @@ std::string CurrentLanguage() {
     return Upper(value);
 }
 
-bool ParseLanguageTexts(const std::string& fileText, LanguageTexts& out) {
-    return LanguageFileParser(fileText).Parse(out);
+bool ParseInterfaceTextFile(const std::string& fileText, InterfaceTextFile& out) {
+    return InterfaceTextFileParser(fileText).Parse(out);
 }
 
 void LoadTranslations(const std::string& dir, const std::string& lang) {
@@ -307,8 +321,8 @@ void LoadTranslations(const std::string& dir, const std::string& lang) {
         std::string text;
         if (ReadWholeFile(file, text, nullptr, kMaxInterfaceTextFileBytes) != ReadStatus::Ok)
             continue;
-        LanguageTexts parsed;
-        if (!ParseLanguageTexts(text, parsed) || Upper(HeaderLanguageCode(parsed.language)) != wanted)
+        InterfaceTextFile parsed;
+        if (!ParseInterfaceTextFile(text, parsed) || Upper(HeaderLanguageCode(parsed.language)) != wanted)
             continue;
         for (const auto& entry : parsed.texts)
             AddTranslation(entry.first, entry.second);
@@ -363,35 +377,6 @@ std::string ExportTranslations(const std::string& dir, const std::string& lang, 
     }
     error = "Cannot write " + stem + ".tr: too many files of that name";
     return std::string();
-}
-
-bool AppStartup(int argc, char** argv, int& exitCode) {
-    std::string home = GetHomeDirectory();
-    LoadTranslations(home, CurrentLanguage());
-    for (int a = 1; a < argc; ++a) {
-        if (argv[a] && std::string(argv[a]) == "--export-tr") {
-            std::string variable, setting = LanguageSetting(&variable);
-            if (!setting.empty() && !IsPlainLanguageTag(setting)) {
-                std::fprintf(stderr,
-                             "%s=%s is not a plain language tag (letters, digits, _ - @ . only); "
-                             "nothing was written\n",
-                             variable.c_str(), Quote(setting).c_str());
-                exitCode = 1;
-                return true;
-            }
-            std::string error;
-            std::string path = ExportTranslations(home, CurrentLanguage(), error);
-            if (path.empty()) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                exitCode = 1;
-            } else {
-                std::printf("%s\n", path.c_str());
-                exitCode = 0;
-            }
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace base

@@ -1,5 +1,6 @@
-// Temporary folders and file helpers for tests.
+// Temporary folders, file and environment helpers for tests.
 #pragma once
+#include <cstdlib>
 #include <string>
 
 // A fresh folder under /tmp, removed with everything in it at the end.
@@ -22,3 +23,25 @@ private:
 std::string ReadBytes(const std::string& path);
 // A fixture of tests/files.
 std::string FixturePath(const std::string& name);
+
+// Restores an environment variable at the end of a test.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : name(name) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        if (had)
+            old = v;
+    }
+    ~EnvGuard() {
+        if (had)
+            setenv(name, old.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    bool had = false;
+    std::string old;
+};
