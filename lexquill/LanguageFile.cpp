@@ -217,13 +217,13 @@ std::string_view FieldText(std::string& line, size_t from, size_t to, bool doubl
 // with an escaped quote kept inside its text, and that split is taken when it
 // gives every field whole.
 
-// A field is whole when it is a text without quotes, or one quoted text (after
-// blanks) in which every quote is escaped by a backslash or doubled.
+// A field is whole when it is a text without quotes, or one quoted text (blanks
+// around it allowed) in which every quote is escaped by a backslash or doubled.
 bool IsWholeField(std::string_view field) {
     size_t from = field.find_first_not_of(' ');
     if (from == std::string_view::npos || field[from] != '"')
         return field.find('"') == std::string_view::npos;
-    const size_t last = field.size() - 1;
+    const size_t last = field.find_last_not_of(' ');
     if (last <= from || field[last] != '"')
         return false;
     for (size_t j = from + 1; j < last; j++) {

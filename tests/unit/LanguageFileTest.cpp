@@ -114,6 +114,7 @@ TEST(LanguageFileReader, Cases) {
         {"escaped quote and comma", "\"a\\\", b\",\n\t\"c\\\", d\";\n", {{"a\\\", b", "c\\\", d"}}},
         {"escaped quote, blank before translation", "\"a\\\"\", \"b\";\n", {{"a\\\"", "~\"b\""}}},
         {"escaped quotes around commas", "\"a\\\",x,\\\"y\",\n\t\"t\";\n", {{"a\\\",x,\\\"y", "t"}}},
+        {"escaped quote, blanks after the entry", "\"a\\\"\",\n\t\"b\";  \n", {{"a\\\"", "\"b\" ~"}}},
         {"even escaped quotes", "\"say \\\"hi\\\"\",\n\t\"sag \\\"hallo\\\"\";\n", {{"say \\\"hi\\\"", "sag \\\"hallo\\\""}}},
         {"master ending in a backslash", "\"dir\\\\\",\n\t\"Ordner\\\\\";\n\"a\\\",\n\t\"b\";\n",
          {{"dir\\\\", "Ordner\\\\"}, {"a\\", "b"}}},
@@ -204,11 +205,11 @@ std::vector<std::string> RawFields(const std::string& line) {
     return fields;
 }
 
-// A field is whole when it holds no quote, or is one quoted text (after blanks)
-// whose inner quotes are escaped by a backslash or doubled; a backslash right
-// before the closing quote is a text ending in a backslash.
+// A field is whole when it holds no quote, or is one quoted text (blanks around
+// it allowed) whose inner quotes are escaped by a backslash or doubled; a
+// backslash right before the closing quote is a text ending in a backslash.
 bool IsWhole(const std::string& field) {
-    static const std::regex whole(R"re(^ *("([^"\\]|\\.|""|\\(?="$))*"|[^"]*)$)re");
+    static const std::regex whole(R"re(^ *"([^"\\]|\\.|""|\\(?=" *$))*" *$|^[^"]*$)re");
     return std::regex_match(field, whole);
 }
 
