@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/RegExp.h"
 #include "base/Text.h"
 #include "lexquill/TextFunctions.h"
 
@@ -209,8 +209,8 @@ std::vector<std::string> RawFields(const std::string& line) {
 // it allowed) whose inner quotes are escaped by a backslash or doubled; a
 // backslash right before the closing quote is a text ending in a backslash.
 bool IsWhole(const std::string& field) {
-    static const std::regex whole(R"re(^ *"([^"\\]|\\.|""|\\(?=" *$))*" *$|^[^"]*$)re");
-    return std::regex_match(field, whole);
+    static base::RegExp whole(R"re(\A(?: *"(?:[^"\\]|\\(?!" *\z).|""|\\(?=" *\z))*" *|[^"]*)\z)re", 0);
+    return whole.Match(field);
 }
 
 struct ReferenceLine {
