@@ -1,5 +1,6 @@
 #include "base/Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -195,6 +196,23 @@ ReadStatus ReadOpenFile(int fd, size_t sizeHint, std::string& out, std::string* 
 }
 
 }  // namespace
+
+unsigned long long MaxWholeFileBytes() {
+    unsigned long long available = 0;
+    if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kib = 0;
+        while (std::fgets(line, sizeof line, meminfo))
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) {
+                available = kib * 1024;
+                break;
+            }
+        std::fclose(meminfo);
+    }
+    if (available == 0)  // not known here: the fixed limit alone
+        return kMaxWholeFileBytes;
+    return std::min(kMaxWholeFileBytes, available / 3);
+}
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string* reason,
                          unsigned long long maxBytes) {

@@ -122,6 +122,8 @@ TEST(PathTest, ReadWholeFileRefusesWhatDoesNotFitAndSaysWhy) {
         {"a folder", dir.Path(), kMaxWholeFileBytes, ReadStatus::Unreadable, "Is a directory"},
         {"missing", dir.File("none.tr"), kMaxWholeFileBytes, ReadStatus::Missing, ""},
     };
+    EXPECT_LE(MaxWholeFileBytes(), kMaxWholeFileBytes);
+    EXPECT_GE(MaxWholeFileBytes(), 1ull << 20);  // language files of any real size still open
     for (const Case& c : cases) {
         std::string out = "old", reason;
         EXPECT_EQ(ReadWholeFile(c.path, out, &reason, c.maxBytes), c.status) << c.what;
