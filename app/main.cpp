@@ -2,15 +2,14 @@
 // GUI backend this build links, the main window, shutdown.
 #include <cstdio>
 
-#include "base/Translate.h"
+#include "app/AppStartup.h"
+#include "lexquill/GuiMain.h"
 #include "ui/Backend.h"
 #include "ui/BackendStart.h"
 
-void GuiMain();
-
 int main(int argc, char** argv) {
     int exitCode = 0;
-    if (base::AppStartup(argc, argv, exitCode))
+    if (AppStartup(argc, argv, exitCode))
         return exitCode;
     std::string error;
     std::unique_ptr<ui::Backend> backend = ui::StartBackend(argc, argv, error);

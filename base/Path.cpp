@@ -1,10 +1,12 @@
 #include "base/Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
@@ -87,36 +89,85 @@ bool DirectoryExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    // O_NONBLOCK keeps open() from waiting for a writer when path is a FIFO.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ReadStatus::Unreadable;
-    }
+namespace {
+
+ReadStatus Unreadable(std::string* reason, const std::string& text) {
+    if (reason)
+        *reason = text;
+    return ReadStatus::Unreadable;
+}
+
+// Reads fd to its end into out, refusing more than maxBytes (a file may grow
+// while it is read, and some report no size at all).
+ReadStatus ReadOpenFile(int fd, size_t sizeHint, std::string& out, std::string* reason,
+                        unsigned long long maxBytes) {
     std::string data;
-    if (st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
+    data.reserve(sizeHint);
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ::close(fd);
-            return ReadStatus::Unreadable;
+            return Unreadable(reason, std::strerror(errno));
         }
         if (n == 0)
             break;
+        if (data.size() + static_cast<size_t>(n) > maxBytes)
+            return Unreadable(reason, "Too large to read into memory");
         data.append(buf, static_cast<size_t>(n));
     }
-    ::close(fd);
     out.swap(data);
     return ReadStatus::Ok;
+}
+
+}  // namespace
+
+unsigned long long MaxWholeFileBytes() {
+    unsigned long long available = 0;
+    if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kib = 0;
+        while (std::fgets(line, sizeof line, meminfo))
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) {
+                available = kib * 1024;
+                break;
+            }
+        std::fclose(meminfo);
+    }
+    if (available == 0)  // not known here: the fixed limit alone
+        return kMaxWholeFileBytes;
+    return std::min(kMaxWholeFileBytes, available / 3);
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string* reason,
+                         unsigned long long maxBytes) {
+    out.clear();
+    // O_NONBLOCK keeps open() from waiting for a writer when path is a FIFO.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
+            return ReadStatus::Missing;
+        return Unreadable(reason, std::strerror(err));
+    }
+    struct stat st;
+    ReadStatus status;
+    if (::fstat(fd, &st) != 0) {
+        status = Unreadable(reason, std::strerror(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        status = Unreadable(reason, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        status = Unreadable(reason, "Too large to read into memory");
+    } else {
+        try {
+            status = ReadOpenFile(fd, static_cast<size_t>(st.st_size), out, reason, maxBytes);
+        } catch (const std::bad_alloc&) {
+            status = Unreadable(reason, std::strerror(ENOMEM));
+        }
+    }
+    ::close(fd);
+    return status;
 }
 
 std::string LoadFile(const std::string& path) {

@@ -23,9 +23,22 @@ bool DirectoryExists(const std::string& path);
 // Whole-file read. LoadFile gives "" for anything that cannot be read.
 std::string LoadFile(const std::string& path);
 
+// Files larger than this are never read whole: a language file or list of that
+// size would hold millions of entries, and refusing it before any reservation
+// keeps a huge or sparse file from costing memory the grid's unsaved edits need.
+constexpr unsigned long long kMaxWholeFileBytes = 1ull << 30;
+// The most a whole-file read takes now: kMaxWholeFileBytes, and no more than a
+// third of the memory available (opening a file holds its text, its entries and
+// the grid's copy at once). On Linux a reservation beyond that does not fail but
+// lets the kernel end the process later; a failed allocation below it is caught.
+unsigned long long MaxWholeFileBytes();
+
 enum class ReadStatus { Ok, Missing, Unreadable };
 // Whole-file read that tells a missing file from one that exists but cannot be
-// read (no permission, a folder, a FIFO, an I/O error). Never blocks on a FIFO.
-ReadStatus ReadWholeFile(const std::string& path, std::string& out);
+// read (no permission, a folder, a FIFO, an I/O error, larger than maxBytes, not
+// enough memory). Never blocks on a FIFO. For Unreadable, reason (when given)
+// gets a short description without the path, e.g. "Permission denied".
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string* reason = nullptr,
+                         unsigned long long maxBytes = MaxWholeFileBytes());
 
 }  // namespace base

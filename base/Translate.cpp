@@ -48,13 +48,13 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// Reads the C-like syntax of a language file: a LANGUAGE header and
-// "master", "translation"; pairs whose texts may be split into adjacent pieces.
-class LanguageFileParser {
+// Reads a *.tr file of interface-text translations as C strings: a LANGUAGE
+// header and "master", "translation"; pairs whose texts may be split into adjacent pieces.
+class InterfaceTextFileParser {
 public:
-    explicit LanguageFileParser(const std::string& text) : t(text) {}
+    explicit InterfaceTextFileParser(const std::string& text) : t(text) {}
 
-    bool Parse(LanguageTexts& out) {
+    bool Parse(InterfaceTextFile& out) {
         if (t.compare(0, 3, "\xEF\xBB\xBF") == 0)
             i = 3;
         SkipSpace();
@@ -181,7 +181,7 @@ private:
     }
 };
 
-// A text as a quoted C string that LanguageFileParser reads back byte for byte.
+// A text as a quoted C string that InterfaceTextFileParser reads back byte for byte.
 std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -259,15 +259,44 @@ void ClearTranslations() {
     table.texts.clear();
 }
 
-std::string CurrentLanguage() {
-    std::string value;
+namespace {
+
+// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, as it
+// stands, and its name in variable; "" when none is.
+std::string LanguageSetting(std::string* variable) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
         if (v && *v) {
-            value = v;
-            break;
+            if (variable)
+                *variable = name;
+            return v;
         }
     }
+    if (variable)
+        variable->clear();
+    return std::string();
+}
+
+}  // namespace
+
+std::string LanguageSettingProblem() {
+    std::string variable, setting = LanguageSetting(&variable);
+    if (setting.empty() || IsPlainLanguageTag(setting))
+        return std::string();
+    return variable + "=" + Quote(setting) +
+           " is not a plain language tag (letters, digits, _ - @ . only); nothing was written";
+}
+
+bool IsPlainLanguageTag(const std::string& value) {
+    if (value.empty() || !std::isalpha(static_cast<unsigned char>(value[0])))
+        return false;
+    return std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' || c == '.';
+    });
+}
+
+std::string CurrentLanguage() {
+    std::string value = LanguageSetting(nullptr);
     value = value.substr(0, value.find_first_of(".@"));
     if (value.empty() || value == "C" || value == "POSIX")
         return "EN-US";
@@ -275,8 +304,8 @@ std::string CurrentLanguage() {
     return Upper(value);
 }
 
-bool ParseLanguageTexts(const std::string& fileText, LanguageTexts& out) {
-    return LanguageFileParser(fileText).Parse(out);
+bool ParseInterfaceTextFile(const std::string& fileText, InterfaceTextFile& out) {
+    return InterfaceTextFileParser(fileText).Parse(out);
 }
 
 void LoadTranslations(const std::string& dir, const std::string& lang) {
@@ -284,11 +313,17 @@ void LoadTranslations(const std::string& dir, const std::string& lang) {
         return;
     std::string wanted = Upper(lang);
     for (const std::string& file : TrFilesIn(dir)) {
-        std::string text;
-        if (ReadWholeFile(file, text) != ReadStatus::Ok)
+        // Only regular files of interface-text size are read: anything else in
+        // $HOME that ends in .tr is passed over without opening it.
+        struct stat st;
+        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<unsigned long long>(st.st_size) > kMaxInterfaceTextFileBytes)
             continue;
-        LanguageTexts parsed;
-        if (!ParseLanguageTexts(text, parsed) || Upper(HeaderLanguageCode(parsed.language)) != wanted)
+        std::string text;
+        if (ReadWholeFile(file, text, nullptr, kMaxInterfaceTextFileBytes) != ReadStatus::Ok)
+            continue;
+        InterfaceTextFile parsed;
+        if (!ParseInterfaceTextFile(text, parsed) || Upper(HeaderLanguageCode(parsed.language)) != wanted)
             continue;
         for (const auto& entry : parsed.texts)
             AddTranslation(entry.first, entry.second);
@@ -323,6 +358,10 @@ std::string ExportTranslations(const std::string& dir, const std::string& lang, 
         error = "No folder to write the translations to";
         return std::string();
     }
+    if (!IsPlainLanguageTag(lang)) {
+        error = "The language " + Quote(lang) + " is not a plain language tag; nothing was written";
+        return std::string();
+    }
     std::string data = ExportFileText(lang);
     std::string stem = AppendFileName(dir, Upper(lang) + ".UTF-8");
     // An existing file is never replaced: the next free numbered name is taken.
@@ -339,26 +378,6 @@ std::string ExportTranslations(const std::string& dir, const std::string& lang, 
     }
     error = "Cannot write " + stem + ".tr: too many files of that name";
     return std::string();
-}
-
-bool AppStartup(int argc, char** argv, int& exitCode) {
-    std::string home = GetHomeDirectory();
-    LoadTranslations(home, CurrentLanguage());
-    for (int a = 1; a < argc; ++a) {
-        if (argv[a] && std::string(argv[a]) == "--export-tr") {
-            std::string error;
-            std::string path = ExportTranslations(home, CurrentLanguage(), error);
-            if (path.empty()) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                exitCode = 1;
-            } else {
-                std::printf("%s\n", path.c_str());
-                exitCode = 0;
-            }
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace base

@@ -1,5 +1,7 @@
-// Every text the program looks up through t_, registered once so that
-// --export-tr can write them all for a translator.
+// Every text the editor itself looks up through t_, registered once so that
+// --export-tr can write them all for a translator. The ui layer registers the
+// texts of its own widgets (the grid's commands, the progress window) where it
+// uses them.
 #include "lexquill/InterfaceTexts.h"
 
 #include "base/Translate.h"
@@ -51,8 +53,6 @@ const char* const kInterfaceTexts[] = {
     "Did not find",
     "Appended",
     "Prepended",
-    // The progress window
-    "Working...",
 };
 
 }  // namespace

@@ -211,6 +211,65 @@ std::string_view FieldText(std::string& line, size_t from, size_t to, bool doubl
     return std::string_view(field, size);
 }
 
+// [SECTION] Escaped quotes
+//
+// The comma split switches between inside and outside at every double quote,
+// so a text with an odd number of backslash-escaped quotes (Size 5\") ends too
+// early or too late and runs master and translation together. Where that split
+// gives every field whole it stands as it is; otherwise the line is split again
+// with an escaped quote kept inside its text, and that split is taken when it
+// gives every field whole.
+
+// A field is whole when it is a text without quotes, or one quoted text (blanks
+// around it allowed) in which every quote is escaped by a backslash or doubled.
+bool IsWholeField(std::string_view field) {
+    size_t from = field.find_first_not_of(' ');
+    if (from == std::string_view::npos || field[from] != '"')
+        return field.find('"') == std::string_view::npos;
+    const size_t last = field.find_last_not_of(' ');
+    if (last <= from || field[last] != '"')
+        return false;
+    for (size_t j = from + 1; j < last; j++) {
+        if (field[j] == '\\' && j + 1 < last)
+            j++;
+        else if (field[j] == '"' && j + 1 < last && field[j + 1] == '"')
+            j++;
+        else if (field[j] == '"')
+            return false;
+    }
+    return true;
+}
+
+// Where the first two fields of a line end.
+struct FieldEnds {
+    int count = 0;  // fields ended by a comma, up to two
+    size_t end[2] = {};
+};
+
+// Splits line at the commas outside quotes (with keepEscapedQuotes, a quote
+// after a backslash inside a quoted text does not end it) and tells whether
+// every field, not only the first two, is whole.
+bool SplitIntoWholeFields(const std::string& line, bool keepEscapedQuotes, FieldEnds& ends) {
+    std::string_view text(line);
+    bool inside = false;
+    size_t from = 0;
+    for (size_t j = 0; j < line.size(); j++) {
+        char c = line[j];
+        if (inside && keepEscapedQuotes && c == '\\' && j + 1 < line.size()) {
+            j++;
+        } else if (c == '"') {
+            inside = !inside;
+        } else if (c == ',' && !inside) {
+            if (!IsWholeField(text.substr(from, j - from)))
+                return false;
+            if (ends.count < 2)
+                ends.end[ends.count++] = j;
+            from = j + 1;
+        }
+    }
+    return IsWholeField(text.substr(from));
+}
+
 // Collects the normalised text one line at a time in a reused buffer, noting
 // where its first two fields end as the bytes come (the comma split: a comma
 // outside double quotes ends a field, every quote switches inside and
@@ -231,6 +290,7 @@ public:
         if (c == '"') {
             if (field < 2)
                 doubled[field] = doubled[field] || afterQuote;
+            escapedQuote = escapedQuote || (!line.empty() && line.back() == '\\');
             inside = !inside;
             afterQuote = true;
         } else {
@@ -241,6 +301,8 @@ public:
         line += c;
     }
     void EndLine() {
+        if (escapedQuote && !line.empty() && line[0] == '"')
+            KeepEscapedQuotes();
         if (!line.empty() && line[0] == '"') {
             size_t masterEnd = field > 0 ? fieldEnd[0] : line.size();
             std::string_view master = FieldText(line, 0, masterEnd, doubled[0]);
@@ -251,16 +313,33 @@ public:
         }
         line.clear();
         field = 0;
-        inside = afterQuote = doubled[0] = doubled[1] = false;
+        inside = afterQuote = escapedQuote = doubled[0] = doubled[1] = false;
     }
 
 private:
+    // Takes the split that keeps escaped quotes inside their texts when the
+    // plain split breaks a field and that one does not.
+    void KeepEscapedQuotes() {
+        FieldEnds plain, escaped;
+        if (SplitIntoWholeFields(line, false, plain) || !SplitIntoWholeFields(line, true, escaped))
+            return;
+        field = escaped.count;
+        size_t from = 0;
+        for (int f = 0; f < 2; f++) {
+            fieldEnd[f] = escaped.end[f];
+            size_t to = f < field ? fieldEnd[f] : line.size();
+            doubled[f] = from < to && line.find("\"\"", from) < to;
+            from = std::min(to + 1, line.size());
+        }
+    }
+
     OnLine& onLine;
     std::string line;
     int field = 0;           // fields ended so far, up to two
     size_t fieldEnd[2] = {};  // where the first two fields end in line
     bool doubled[2] = {};     // whether the field holds two quotes in a row
     bool inside = false, afterQuote = false;
+    bool escapedQuote = false;  // the line holds a backslash followed by a quote
 };
 
 bool IsDroppedByte(char c) { return c == '\t' || c == '\r'; }

@@ -23,6 +23,11 @@ std::string MarkSpaces(std::string text);
 std::string UnmarkSpaces(std::string text);
 
 // [SECTION] Reader
+//
+// The editor's language-file reader: it reads the file's lines as the grid shows
+// them, every escape kept as written (the start-up reader of interface texts in
+// base/Translate.h resolves them instead). Where the comma split would break a
+// line's fields at an escaped quote (\"), the quote stays inside its text.
 
 // One used line of a language file (a line that begins with a double quote
 // once the entries are joined), split into its fields as written in the file.

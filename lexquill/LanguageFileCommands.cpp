@@ -1,6 +1,10 @@
 // Saving, opening and creating language files, and the reader front end that
 // merging shares.
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -105,9 +109,14 @@ bool lexquill::ChooseLanguageFile(std::string& path) {
     return true;
 }
 
+void lexquill::TellUnableToRead(const std::string& path, const std::string& reason) {
+    ui::Exclamation("Unable to read " + ui::DeQtf(path + ": " + reason));
+}
+
 bool lexquill::ReadLanguageFile(const std::string& path, std::string& text) {
-    if (base::ReadWholeFile(path, text) == base::ReadStatus::Unreadable) {
-        ui::Exclamation("Unable to read " + ui::DeQtf(path));
+    std::string reason;
+    if (base::ReadWholeFile(path, text, &reason) == base::ReadStatus::Unreadable) {
+        TellUnableToRead(path, reason);
         return false;
     }
     return true;
@@ -137,18 +146,28 @@ void lexquill::OpenLanguageFile() {
     std::string path, text;
     if (!AskSaveBeforeReplacing() || !ChooseLanguageFile(path) || !ReadLanguageFile(path, text))
         return;
+    try {
+        LoadLanguageRows(text, true);
+    } catch (const std::bad_alloc&) {
+        TellUnableToRead(path, std::strerror(ENOMEM));
+        return;
+    }
     currentFile = path;
     lastFile.clear();
     grid.SetFixed(0, 1, "Translation " + base::GetFileName(path));
-    LoadLanguageRows(text, true);
 }
 
 void lexquill::CreateLanguageFile() {
     std::string path, text;
     if (!AskSaveBeforeReplacing() || !ChooseLanguageFile(path) || !ReadLanguageFile(path, text))
         return;
+    try {
+        LoadLanguageRows(text, false);
+    } catch (const std::bad_alloc&) {
+        TellUnableToRead(path, std::strerror(ENOMEM));
+        return;
+    }
     currentFile = path;
     lastFile.clear();
-    LoadLanguageRows(text, false);
     grid.SetFixed(0, 1, "Translation ");
 }

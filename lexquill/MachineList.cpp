@@ -69,9 +69,9 @@ void lexquill::MergeMachineList() {
     fileSel.Types("Google Files\t *.txt");
     if (!fileSel.ExecuteOpen("Select google translation File"))
         return;
-    std::string path = base::UnixPath(fileSel.GetFile(0)), text;
-    if (base::ReadWholeFile(path, text) == base::ReadStatus::Unreadable) {
-        ui::Exclamation("Unable to read " + ui::DeQtf(path));
+    std::string path = base::UnixPath(fileSel.GetFile(0)), text, reason;
+    if (base::ReadWholeFile(path, text, &reason) == base::ReadStatus::Unreadable) {
+        TellUnableToRead(path, reason);
         return;
     }
     lastFile.clear();

@@ -1,6 +1,7 @@
 // The main window: construction, the grid's set-up, and the GUI main function.
 #include "base/Path.h"
 #include "lexquill/ColoredStatus.h"
+#include "lexquill/GuiMain.h"
 #include "lexquill/Images.h"
 #include "lexquill/InterfaceTexts.h"
 #include "lexquill/lexquill.h"

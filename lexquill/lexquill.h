@@ -108,6 +108,9 @@ private:
     bool AskSaveBeforeReplacing();
     bool ChooseLanguageFile(std::string& path);
     bool ReadLanguageFile(const std::string& path, std::string& text);
+    // "Unable to read " and the path with the reason; also when a file read whole
+    // does not fit in memory once it is taken apart.
+    static void TellUnableToRead(const std::string& path, const std::string& reason);
     // Replaces the grid's rows by the file's entries (Create: master texts only).
     void LoadLanguageRows(const std::string& text, bool withTranslations);
     // The name the save-as selector's choice is written under: ext forced onto

@@ -29,6 +29,13 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
     return p;
 }
 
+std::string TempDir::WriteSparse(const std::string& name, long long size) const {
+    std::string p = Write(name, "");
+    if (::truncate(p.c_str(), size) != 0)
+        throw std::runtime_error("truncate failed");
+    return p;
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;

@@ -12,6 +12,26 @@
 
 namespace ui {
 
+namespace {
+
+// The texts of the grid's own commands, registered so that --export-tr lists them.
+const char* const kEditText = base::RegisterInterfaceText("Edit");
+const char* const kMoveUpText = base::RegisterInterfaceText("Move up");
+const char* const kMoveDownText = base::RegisterInterfaceText("Move down");
+const char* const kCopyText = base::RegisterInterfaceText("Copy");
+const char* const kCutText = base::RegisterInterfaceText("Cut");
+const char* const kPasteText = base::RegisterInterfaceText("Paste");
+const char* const kPasteAsText = base::RegisterInterfaceText("Paste as");
+const char* const kPasteAsRowsText = base::RegisterInterfaceText("Paste as rows");
+const char* const kPasteAsCellsText = base::RegisterInterfaceText("Paste as cells");
+const char* const kInsertText = base::RegisterInterfaceText("Insert");
+const char* const kAppendText = base::RegisterInterfaceText("Append");
+const char* const kDeleteText = base::RegisterInterfaceText("Delete");
+const char* const kDeleteQuestion = base::RegisterInterfaceText("Do you really want to delete selected %s ?");
+const char* const kDeleteWhat = base::RegisterInterfaceText("row");
+
+}  // namespace
+
 // [SECTION] Columns
 
 GridCtrl::ItemRect& GridCtrl::ItemRect::Edit(EditField& editor) {
@@ -504,10 +524,10 @@ void GridCtrl::RemoveRow() {
     if (r < 0 || r >= (int)rows.size())
         return;
     if (askRemove) {
-        std::string question = base::t_("Do you really want to delete selected %s ?");
+        std::string question = base::t_(kDeleteQuestion);
         size_t at = question.find("%s");
         if (at != std::string::npos)
-            question.replace(at, 2, base::t_("row"));
+            question.replace(at, 2, base::t_(kDeleteWhat));
         if (PromptYesNo(DeQtf(question)) != 1)
             return;
     }
@@ -532,22 +552,22 @@ void GridCtrl::ContextMenu(Bar& bar) {
     bool hasRow = cursorRow >= 0 && cursorRow < (int)rows.size();
     bool hasEditor = hasRow && cursorCol >= 0 && cursorCol < (int)columns.size() && columns[cursorCol].editor;
     if (editing)
-        bar.Add(hasEditor, base::t_("Edit"), [this] { DoEdit(); });
+        bar.Add(hasEditor, base::t_(kEditText), [this] { DoEdit(); });
     if (moving) {
-        bar.Add(hasRow && cursorRow > 0, base::t_("Move up"), [this] { MoveRowUp(); });
-        bar.Add(hasRow && cursorRow + 1 < (int)rows.size(), base::t_("Move down"), [this] { MoveRowDown(); });
+        bar.Add(hasRow && cursorRow > 0, base::t_(kMoveUpText), [this] { MoveRowUp(); });
+        bar.Add(hasRow && cursorRow + 1 < (int)rows.size(), base::t_(kMoveDownText), [this] { MoveRowDown(); });
     }
     if (clipboard) {
         if (!bar.IsEmpty())
             bar.Separator();
-        bar.Add(hasRow, base::t_("Copy"), [this] { CopyRow(); });
-        bar.Add(hasRow, base::t_("Cut"), [this] { CutRow(); });
-        bar.Add(hasRow, base::t_("Paste"), [this] { PasteRow(); });
+        bar.Add(hasRow, base::t_(kCopyText), [this] { CopyRow(); });
+        bar.Add(hasRow, base::t_(kCutText), [this] { CutRow(); });
+        bar.Add(hasRow, base::t_(kPasteText), [this] { PasteRow(); });
         if (extraPaste) {
             bool enabled = hasRow && !fixedPaste;
-            bar.Sub(base::t_("Paste as"), [this, enabled](Bar& sub) {
-                sub.Add(enabled, base::t_("Paste as rows"), [this] { PasteRow(); });
-                sub.Add(enabled, base::t_("Paste as cells"), [this] { PasteRow(); });
+            bar.Sub(base::t_(kPasteAsText), [this, enabled](Bar& sub) {
+                sub.Add(enabled, base::t_(kPasteAsRowsText), [this] { PasteRow(); });
+                sub.Add(enabled, base::t_(kPasteAsCellsText), [this] { PasteRow(); });
             });
         }
     }
@@ -555,11 +575,11 @@ void GridCtrl::ContextMenu(Bar& bar) {
         if (!bar.IsEmpty())
             bar.Separator();
         if (inserting)
-            bar.Add(base::t_("Insert"), [this] { InsertRow(); });
+            bar.Add(base::t_(kInsertText), [this] { InsertRow(); });
         if (appending)
-            bar.Add(base::t_("Append"), [this] { AppendRow(); });
+            bar.Add(base::t_(kAppendText), [this] { AppendRow(); });
         if (removing)
-            bar.Add(hasRow, base::t_("Delete"), [this] { RemoveRow(); });
+            bar.Add(hasRow, base::t_(kDeleteText), [this] { RemoveRow(); });
     }
 }
 

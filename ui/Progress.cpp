@@ -8,6 +8,10 @@
 namespace ui {
 
 namespace {
+
+// Registered so that --export-tr lists it.
+const char* const kWorkingTitle = base::RegisterInterfaceText("Working...");
+
 std::function<int64_t()>& Clock() {
     static std::function<int64_t()> clock;
     return clock;
@@ -85,7 +89,7 @@ void Progress::OpenWindow() {
     if (!peer)
         return;
     focusReturn.Take();
-    std::string title = base::t_("Working...");
+    std::string title = base::t_(kWorkingTitle);
     peer->Open(title, text.empty() ? title : text);
     open = true;
 }

@@ -354,19 +354,29 @@ TEST_F(FileCommandsTest, OpenMissingFileGivesAnEmptyGrid) {
 TEST_F(FileCommandsTest, OpenUnreadableFileChangesNothing) {
     ASSERT_EQ(mkdir(dir.File("folder.tr").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(dir.File("fifo.tr").c_str(), 0644), 0);
-    std::vector<std::string> names = {"folder.tr", "fifo.tr"};
+    dir.WriteSparse("huge.tr", 64LL << 30);       // larger than memory
+    dir.WriteSparse("just-over.tr", (1LL << 30) + 1);  // one byte over what is read whole
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"folder.tr", "Is a directory"},
+        {"fifo.tr", "Not a regular file"},
+        {"huge.tr", "Too large to read into memory"},
+        {"just-over.tr", "Too large to read into memory"},
+    };
     if (geteuid() != 0) {  // root reads a file whatever its mode
         chmod(dir.Write("noaccess.tr", ExampleFile).c_str(), 0);
-        names.push_back("noaccess.tr");
+        files.push_back({"noaccess.tr", "Permission denied"});
     }
     std::string opened = OpenText("de.tr", ExampleFile);
     grid().Set(0, 1, "edited");
-    for (const std::string& name : names) {
+    grid().SetModify();
+    for (const auto& [name, reason] : files) {
         for (int create = 0; create < 2; create++) {
             std::string path = dir.File(name);
+            backend().Answer(0);  // do not save first
             backend().Choose(path);
             create ? w().CreateLanguageFile() : w().OpenLanguageFile();
-            EXPECT_EQ(LastMessage(), "Unable to read " + path);
+            EXPECT_EQ(LastMessage(), "Unable to read " + path + ": " + reason);
+            EXPECT_TRUE(grid().IsModified()) << name;
             EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
             EXPECT_EQ(grid().Get(0, 1), "edited") << name;
             EXPECT_EQ(grid().GetCount(), 3) << name;

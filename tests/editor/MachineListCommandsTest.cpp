@@ -179,12 +179,20 @@ TEST_F(MachineListTest, EmptyGridAndEmptyList) {
 TEST_F(MachineListTest, UnreadableListChangesNothing) {
     std::string folder = dir.File("folder.txt");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    SetRows({{"a", ""}});
-    w().lastFile = "before";
-    MergeBack(folder);
-    EXPECT_EQ(LastMessage(), "Unable to read " + folder);
-    EXPECT_EQ(GridRows(), (Rows{{"a", ""}}));
-    EXPECT_EQ(w().lastFile, "before");
+    const std::pair<std::string, std::string> files[] = {
+        {folder, "Is a directory"},
+        {dir.WriteSparse("huge.txt", 64LL << 30), "Too large to read into memory"},
+    };
+    for (const auto& [path, reason] : files) {
+        SetRows({{"a", ""}});
+        grid().SetModify();
+        w().lastFile = "before";
+        MergeBack(path);
+        EXPECT_EQ(LastMessage(), "Unable to read " + path + ": " + reason);
+        EXPECT_EQ(GridRows(), (Rows{{"a", ""}}));
+        EXPECT_TRUE(grid().IsModified());
+        EXPECT_EQ(w().lastFile, "before");
+    }
 }
 
 TEST_F(MachineListTest, CancelledSelectorsChangeNothing) {

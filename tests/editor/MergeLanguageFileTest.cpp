@@ -131,15 +131,21 @@ TEST_F(MergeTest, DeclinedOrCancelledChangesNothing) {
 }
 
 TEST_F(MergeTest, UnreadableFileChangesNothing) {
-    StartGrid();
     std::string folder = dir.File("folder.tr");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    Merge(folder);
-    EXPECT_EQ(LastMessage(), "Unable to read " + folder);
-    EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
-    EXPECT_EQ(GridRows(), StartRows());
-    EXPECT_FALSE(grid().IsEnabled());
-    EXPECT_FALSE(w().fileLoaded);
+    const std::pair<std::string, std::string> files[] = {
+        {folder, "Is a directory"},
+        {dir.WriteSparse("huge.tr", 64LL << 30), "Too large to read into memory"},
+    };
+    for (const auto& [path, reason] : files) {
+        StartGrid();
+        Merge(path);
+        EXPECT_EQ(LastMessage(), "Unable to read " + path + ": " + reason);
+        EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
+        EXPECT_EQ(GridRows(), StartRows());
+        EXPECT_FALSE(grid().IsEnabled());
+        EXPECT_FALSE(w().fileLoaded);
+    }
 }
 
 TEST_F(MergeTest, MissingFileOnlyEnablesTheGrid) {

@@ -22,8 +22,8 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
 
-    base::LanguageTexts parsed;
-    if (base::ParseLanguageTexts(input, parsed)) {
+    base::InterfaceTextFile parsed;
+    if (base::ParseInterfaceTextFile(input, parsed)) {
         // Whatever parses is stored as translations without trouble.
         for (const auto& entry : parsed.texts)
             base::AddTranslation(entry.first, entry.second);

@@ -12,6 +12,12 @@
 // Cells never hold a line feed or a NUL byte (the grid's editors keep to one
 // line, and the reader stops at a NUL), so they are taken out of the input.
 //
+// The same texts then go into a file as a translator writes it by hand, every
+// quote and backslash escaped by a backslash, so that a text may hold any number
+// of escaped quotes. Opening it gives each entry's master and translation as
+// written between the quotes, and saving and opening those cells once more
+// gives them back with the changes above.
+//
 // Input: the cells, master and translation by turns, separated by NUL bytes.
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +43,52 @@ std::string AsReadBack(const std::string& cell, bool translation) {
     return text;
 }
 
+// A text as written between the quotes by hand: quotes and backslashes escaped,
+// tabs and carriage returns left out (the reader drops them), and no semicolon
+// right after a quote, opening or escaped (the reader drops those).
+std::string HandWritten(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\t' || c == '\r' || c == '\n' || (c == ';' && (out.empty() || out.back() == '"')))
+            continue;
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+void CheckSame(const std::vector<LanguageEntry>& read, const std::vector<LanguageEntry>& expected,
+               const char* property) {
+    fuzz::Check(read.size() == expected.size(), property);
+    for (size_t i = 0; i < read.size(); i++)
+        fuzz::Check(read[i].master == expected[i].master && read[i].translation == expected[i].translation,
+                    property);
+}
+
+// Opens a hand-written file of these texts, then saves and opens the cells.
+void CheckHandWrittenFile(const std::vector<LanguageEntry>& texts) {
+    std::string file = "LANGUAGE \"DE-DE UTF-8\";\n";
+    std::vector<LanguageEntry> expected;
+    for (const LanguageEntry& t : texts) {
+        std::string master = HandWritten(t.master), translation = HandWritten(t.translation);
+        file += "\"" + master + "\",\n\t\"" + translation + "\";\n\n";
+        if (!master.empty())
+            expected.push_back({MarkSpaces(master), MarkSpaces(translation)});
+    }
+    std::vector<LanguageEntry> opened = ReadLanguageEntries(file).ToVector();
+    CheckSame(opened, expected, "a hand-written entry opens as its master and its translation");
+
+    std::vector<LanguageEntry> again;
+    for (const LanguageEntry& cell : opened) {
+        std::string master = AsReadBack(cell.master, false);
+        if (!master.empty())
+            again.push_back({MarkSpaces(master), MarkSpaces(AsReadBack(cell.translation, true))});
+    }
+    CheckSame(ReadLanguageEntries(WriteLanguageFile("/tmp/DE-DE.UTF-8.tr", opened)).ToVector(), again,
+              "the opened cells are saved and come back");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,5 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(read[i].master == expected[i].master, "the master text comes back");
         fuzz::Check(read[i].translation == expected[i].translation, "the translation comes back");
     }
+    CheckHandWrittenFile(cells);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/Path.h"
+#include "base/Translate.h"
+#include "tests/TestFiles.h"
 #include "tests/unit/GridTestSupport.h"
 #include "ui/Ctrl.h"
 
@@ -438,6 +441,35 @@ TEST_F(GridTest, ContextMenuContents) {
         ASSERT_EQ(gw.backend().popupMenus.size(), 1u);
         EXPECT_EQ(gw.backend().popupMenus[0], c.menu);
     }
+}
+
+// The grid's own texts go through the translation lookup: --export-tr lists
+// each of them, and a translation of them shows in the menu and the question.
+TEST_F(GridTest, ContextMenuTextsAreExportedAndTranslated) {
+    const std::vector<std::string> texts = {"Edit",   "Move up",       "Move down",      "Copy",   "Cut",
+                                            "Paste",  "Paste as",      "Paste as rows",  "Paste as cells",
+                                            "Insert", "Append",        "Delete",
+                                            "Do you really want to delete selected %s ?", "row"};
+    TempDir home;
+    std::string error;
+    std::string exported = ReadBytes(base::ExportTranslations(home.Path(), "DE-DE", error));
+    for (const std::string& text : texts)
+        EXPECT_NE(exported.find("\n\"" + text + "\",\n"), std::string::npos) << text << error;
+
+    for (const std::string& text : texts)
+        base::AddTranslation(text, "<" + text + ">");
+    GridWindow gw(true);
+    gw.Fill(3);
+    gw.backend().ChooseMenu("<Delete>");
+    gw.backend().Answer(0);
+    Point p = gw.CellCentre(1, 1);
+    gw.grid.RightDown(p.x, p.y);
+    base::ClearTranslations();
+    ASSERT_EQ(gw.backend().popupMenus.size(), 1u);
+    EXPECT_EQ(gw.backend().popupMenus[0],
+              "<Edit>|<Move up>|<Move down>|-|<Copy>|<Cut>|<Paste>|<Paste as>>|-|<Insert>|<Append>|<Delete>");
+    ASSERT_EQ(gw.backend().messages.size(), 1u);
+    EXPECT_EQ(gw.backend().messages[0].text, "<Do you really want to delete selected <row> ?>");
 }
 
 TEST_F(GridTest, PasteAsEntriesAreDisabled) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/RegExp.h"
 #include "base/Text.h"
 #include "lexquill/TextFunctions.h"
 
@@ -105,6 +107,17 @@ TEST(LanguageFileReader, Cases) {
         {"one line", "\"a\",\"b\";\n\"c\", \"d\";\n", {{"a", "b"}, {"c", "~\"d\""}}},
         {"doubled quotes", "\"say \"\"hi\"\"\",\n\t\"x\";\n", {{"say \"hi\"", "x"}}},
         {"escaped quotes, lost semicolon", "\"a \\\"b\\\"; c\",\n\t\"t\";\n", {{"a \\\"b\\\" c", "t"}}},
+        {"odd escaped quotes in both", "\"Size 5\\\"\",\n\t\"Gr\xC3\xB6\xC3\x9F" "e 5\\\"\";\n", {{"Size 5\\\"", "Gr\xC3\xB6\xC3\x9F" "e 5\\\""}}},
+        {"odd escaped quotes in the master", "\"5\\\" disk\",\n\t\"Diskette\";\n\"next\",\n\t\"n\";\n",
+         {{"5\\\" disk", "Diskette"}, {"next", "n"}}},
+        {"odd escaped quotes in the translation", "\"inch\",\n\t\"Zoll \\\"\";\n", {{"inch", "Zoll \\\""}}},
+        {"escaped quote and comma", "\"a\\\", b\",\n\t\"c\\\", d\";\n", {{"a\\\", b", "c\\\", d"}}},
+        {"escaped quote, blank before translation", "\"a\\\"\", \"b\";\n", {{"a\\\"", "~\"b\""}}},
+        {"escaped quotes around commas", "\"a\\\",x,\\\"y\",\n\t\"t\";\n", {{"a\\\",x,\\\"y", "t"}}},
+        {"escaped quote, blanks after the entry", "\"a\\\"\",\n\t\"b\";  \n", {{"a\\\"", "\"b\" ~"}}},
+        {"even escaped quotes", "\"say \\\"hi\\\"\",\n\t\"sag \\\"hallo\\\"\";\n", {{"say \\\"hi\\\"", "sag \\\"hallo\\\""}}},
+        {"master ending in a backslash", "\"dir\\\\\",\n\t\"Ordner\\\\\";\n\"a\\\",\n\t\"b\";\n",
+         {{"dir\\\\", "Ordner\\\\"}, {"a\\", "b"}}},
         {"empty master", "\"\",\n\t\"lost\";\n\"next\",\n\t\"n\";\n", {{"next", "n"}}},
         {"empty translation", "\"a\",\n\t\"\";\n", {{"a", ""}}},
         {"skipped lines", "LANGUAGE \"x\";\n// c\n\n \"indented\",\n\t\"x\";\n#\"a\",\"b\"\n", {}},
@@ -159,7 +172,10 @@ TEST(LanguageFile, RoundTrip) {
 
 // The reader walks the text once; the rules it keeps are the five replacements,
 // the split into lines and the comma split. Held against those on many small
-// texts made of the bytes the rules look at.
+// texts made of the bytes the rules look at. Where an escaped quote makes the
+// comma split break a field (end inside a quoted text or run two into one), the
+// reader keeps the escaped quote inside its text instead; everywhere else the
+// result is the same byte for byte.
 namespace {
 
 std::string ReplacedText(std::string text) {
@@ -170,35 +186,79 @@ std::string ReplacedText(std::string text) {
     return text;
 }
 
-std::string ShowLines(const std::vector<LanguageLine>& lines) {
-    std::string s;
-    for (const LanguageLine& l : lines)
-        s += "[" + l.master + "|" + (l.hasTranslation ? l.translation : "-") + "]";
-    return s;
+std::string ShowLine(const LanguageLine& l) {
+    return "[" + l.master + "|" + (l.hasTranslation ? l.translation : "-") + "]";
 }
 
-std::string ReferenceLines(const std::string& text) {
-    std::vector<LanguageLine> lines;
+// The fields of a line as the comma split cuts them, quotes kept.
+std::vector<std::string> RawFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool inside = false;
+    for (char c : line) {
+        if (c == ',' && !inside) {
+            fields.emplace_back();
+            continue;
+        }
+        inside = c == '"' ? !inside : inside;
+        fields.back() += c;
+    }
+    return fields;
+}
+
+// A field is whole when it holds no quote, or is one quoted text (blanks around
+// it allowed) whose inner quotes are escaped by a backslash or doubled; a
+// backslash right before the closing quote is a text ending in a backslash.
+bool IsWhole(const std::string& field) {
+    static base::RegExp whole(R"re(\A(?: *"(?:[^"\\]|\\(?!" *\z).|""|\\(?=" *\z))*" *|[^"]*)\z)re", 0);
+    return whole.Match(field);
+}
+
+struct ReferenceLine {
+    LanguageLine line;
+    bool whole = true;  // the comma split gave every field whole
+};
+
+std::vector<ReferenceLine> ReferenceLines(const std::string& text) {
+    std::vector<ReferenceLine> lines;
     for (const std::string& line : base::Split(ReplacedText(text), "\n")) {
         if (line[0] != '"')
             continue;
         std::vector<std::string> fields = SplitCsv(line, ',');
-        LanguageLine l;
-        l.master = fields[0];
+        ReferenceLine r;
+        r.line.master = fields[0];
         if (fields.size() > 1) {
-            l.translation = fields[1];
-            l.hasTranslation = true;
+            r.line.translation = fields[1];
+            r.line.hasTranslation = true;
         }
-        lines.push_back(l);
+        for (const std::string& raw : RawFields(line))
+            r.whole = r.whole && IsWhole(raw);
+        lines.push_back(r);
     }
-    return ShowLines(lines);
+    return lines;
+}
+
+// The reader against the steps: the same lines, and the same fields wherever
+// the steps give every field whole. Returns how many lines were not whole.
+int ExpectSameAsTheSteps(const std::string& text) {
+    std::vector<LanguageLine> read = ParseLanguageLines(text);
+    std::vector<ReferenceLine> reference = ReferenceLines(text);
+    EXPECT_EQ(read.size(), reference.size()) << testing::PrintToString(text);
+    int broken = 0;
+    for (size_t i = 0; i < std::min(read.size(), reference.size()); i++) {
+        if (reference[i].whole)
+            EXPECT_EQ(ShowLine(read[i]), ShowLine(reference[i].line)) << testing::PrintToString(text);
+        else
+            broken++;
+    }
+    return broken;
 }
 
 }  // namespace
 
 TEST(LanguageFileReader, SameAsTheReplacementsOnRandomTexts) {
-    const char alphabet[] = {'"', '"', '"', '\n', '\n', ',', ',', ';', '\t', '\r', 'a', ' ', '~', '\0'};
+    const char alphabet[] = {'"', '"', '"', '\n', '\n', ',', ',', ';', '\t', '\r', 'a', ' ', '~', '\\', '\0'};
     uint32_t state = 1;
+    int broken = 0;
     for (int round = 0; round < 30000; round++) {
         std::string text;
         state = state * 1664525u + 1013904223u;
@@ -206,23 +266,27 @@ TEST(LanguageFileReader, SameAsTheReplacementsOnRandomTexts) {
         for (int i = 0; i < length; i++) {
             state = state * 1664525u + 1013904223u;
             size_t pick = (state >> 16) % sizeof(alphabet);
-            if (alphabet[pick] == '\0' && (state >> 8) % 8)
-                pick = 10;  // NUL bytes rarely
+            if ((alphabet[pick] == '\0' || alphabet[pick] == '\\') && (state >> 8) % 8)
+                pick = 10;  // NUL bytes and backslashes rarely
             if (round % 2 && (state >> 4) % 8)
                 pick = 10;  // long runs of text in every other round
             text += alphabet[pick];
         }
         ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
-        ASSERT_EQ(ShowLines(ParseLanguageLines(text)), ReferenceLines(text)) << testing::PrintToString(text);
+        broken += ExpectSameAsTheSteps(text);
+        if (HasFailure())
+            return;
     }
+    EXPECT_GT(broken, 0);  // the texts do reach lines that the steps break
 }
 
 // The same on texts made of whole pieces of entries, so that lines in the
 // writer's own shape, read in place, meet every neighbour a line can have.
 TEST(LanguageFileReader, SameAsTheReplacementsOnEntryShapedTexts) {
     const char* const pieces[] = {"\"", "\",\n\t\"", "\";\n", "\";\n\n", "\",\n", "\n", "\t", "\r", ",", ";",
-                                  "text", " ", "~", "\"\"", "\",\r\n\t\"", "\";\r\n", "\"\n\"", "\0"};
+                                  "text", " ", "~", "\"\"", "\",\r\n\t\"", "\";\r\n", "\"\n\"", "\\\"", "\\", "\0"};
     uint32_t state = 7;
+    int broken = 0;
     for (int round = 0; round < 30000; round++) {
         std::string text;
         state = state * 1664525u + 1013904223u;
@@ -238,6 +302,9 @@ TEST(LanguageFileReader, SameAsTheReplacementsOnEntryShapedTexts) {
             text += pick + 1 == sizeof(pieces) / sizeof(pieces[0]) ? std::string(1, '\0') : std::string(pieces[pick]);
         }
         ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
-        ASSERT_EQ(ShowLines(ParseLanguageLines(text)), ReferenceLines(text)) << testing::PrintToString(text);
+        broken += ExpectSameAsTheSteps(text);
+        if (HasFailure())
+            return;
     }
+    EXPECT_GT(broken, 0);  // the texts do reach lines that the steps break
 }

@@ -104,6 +104,35 @@ TEST(PathTest, ReadWholeFileWithoutPermissionIsUnreadable) {
     EXPECT_EQ(ReadWholeFile(file, out), ReadStatus::Unreadable);
 }
 
+TEST(PathTest, ReadWholeFileRefusesWhatDoesNotFitAndSaysWhy) {
+    TempDir dir;
+    std::string ten = dir.Write("ten.tr", "0123456789");
+    struct Case {
+        const char* what;
+        std::string path;
+        unsigned long long maxBytes;
+        ReadStatus status;
+        std::string reason;
+    } cases[] = {
+        {"at the limit", ten, 10, ReadStatus::Ok, ""},
+        {"one byte over", ten, 9, ReadStatus::Unreadable, "Too large to read into memory"},
+        {"sparse, larger than memory", dir.WriteSparse("huge.tr", 64LL << 30), kMaxWholeFileBytes,
+         ReadStatus::Unreadable, "Too large to read into memory"},
+        // Files of the proc file system report no size; the limit holds while reading.
+        {"no size given", "/proc/self/maps", 10, ReadStatus::Unreadable, "Too large to read into memory"},
+        {"a folder", dir.Path(), kMaxWholeFileBytes, ReadStatus::Unreadable, "Is a directory"},
+        {"missing", dir.File("none.tr"), kMaxWholeFileBytes, ReadStatus::Missing, ""},
+    };
+    EXPECT_LE(MaxWholeFileBytes(), kMaxWholeFileBytes);
+    EXPECT_GE(MaxWholeFileBytes(), 1ull << 20);  // language files of any real size still open
+    for (const Case& c : cases) {
+        std::string out = "old", reason;
+        EXPECT_EQ(ReadWholeFile(c.path, out, &reason, c.maxBytes), c.status) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+        EXPECT_EQ(out, c.status == ReadStatus::Ok ? "0123456789" : "") << c.what;
+    }
+}
+
 TEST(PathTest, FileAndDirectoryExist) {
     TempDir dir;
     std::string file = dir.Write("f", "1");

@@ -27,28 +27,6 @@ const char* kGermanFile =
     "\n"
     "\"Replaced\", \"Ersetzt\";\n";
 
-// Restores an environment variable at the end of a test.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name(name) {
-        const char* v = std::getenv(name);
-        had = v != nullptr;
-        if (had)
-            old = v;
-    }
-    ~EnvGuard() {
-        if (had)
-            setenv(name, old.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool had = false;
-    std::string old;
-};
-
 class TranslateTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearTranslations(); }
@@ -92,8 +70,8 @@ TEST_F(TranslateTest, CurrentLanguageFromTheEnvironment) {
 }
 
 TEST_F(TranslateTest, ParseResolvesEscapesAndJoinsPieces) {
-    LanguageTexts parsed;
-    ASSERT_TRUE(ParseLanguageTexts("\xEF\xBB\xBF// comment\nLANGUAGE \"DE-DE UTF-8\";\r\n"
+    InterfaceTextFile parsed;
+    ASSERT_TRUE(ParseInterfaceTextFile("\xEF\xBB\xBF// comment\nLANGUAGE \"DE-DE UTF-8\";\r\n"
                                    "\"Line\\none\", \"Zeile\\neins\";\n"
                                    "\"a\"\n\"b\",\n\t\"c\" \"d\";\n"
                                    "\"q\\\"\\\\\\'\\t\\v\\a\\001\\x41\", \"\";\n",
@@ -105,7 +83,7 @@ TEST_F(TranslateTest, ParseResolvesEscapesAndJoinsPieces) {
         {"q\"\\'\t\v\a\001A", ""},
     };
     EXPECT_EQ(parsed.texts, expected);
-    ASSERT_TRUE(ParseLanguageTexts("LANGUAGE \"EN-US\";", parsed));
+    ASSERT_TRUE(ParseInterfaceTextFile("LANGUAGE \"EN-US\";", parsed));
     EXPECT_TRUE(parsed.texts.empty());
 }
 
@@ -126,8 +104,8 @@ TEST_F(TranslateTest, ParseRejectsMalformedText) {
         "\x7F" "ELF\x02\x01\x01\x00\x00",
     };
     for (const std::string& text : cases) {
-        LanguageTexts parsed;
-        EXPECT_FALSE(ParseLanguageTexts(text, parsed)) << text;
+        InterfaceTextFile parsed;
+        EXPECT_FALSE(ParseInterfaceTextFile(text, parsed)) << text;
     }
 }
 
@@ -146,6 +124,11 @@ TEST_F(TranslateTest, LoadTranslationsTakesMatchingFilesOnly) {
     ASSERT_EQ(mkdir(home.File("dir.tr").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(home.File("sub").c_str(), 0755), 0);
     home.Write("sub/deep.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Tief\";\n");
+    // Files too large for interface texts are not read: one just over the size,
+    // valid but for that, and one of 64 GB that would stop the start-up.
+    home.Write("large.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Gross\";\n" +
+                               std::string(kMaxInterfaceTextFileBytes, ' '));
+    home.WriteSparse("huge.tr", 64LL << 30);
 
     LoadTranslations(home.Path(), "de-de");
     EXPECT_STREQ(t_("Open"), "\xC3\x96" "ffnen");
@@ -184,8 +167,8 @@ TEST_F(TranslateTest, ExportWritesALanguageFileThatReadsBack) {
     std::string text = ReadBytes(path);
     EXPECT_EQ(text.rfind("LANGUAGE \"DE-DE UTF-8\";\n\"Open\",\n\t\"\xC3\x96" "ffnen\";\n\n", 0), 0u) << text;
 
-    LanguageTexts parsed;
-    ASSERT_TRUE(ParseLanguageTexts(text, parsed)) << text;
+    InterfaceTextFile parsed;
+    ASSERT_TRUE(ParseInterfaceTextFile(text, parsed)) << text;
     EXPECT_EQ(parsed.language, "DE-DE UTF-8");
     EXPECT_EQ(parsed.texts["Open"], "\xC3\x96" "ffnen");
     EXPECT_EQ(parsed.texts["Save \"all\"\n\tnow\\"], "Alles \"speichern\"\x01");
@@ -205,31 +188,15 @@ TEST_F(TranslateTest, ExportWritesALanguageFileThatReadsBack) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST_F(TranslateTest, AppStartupLoadsFromHomeAndServesExport) {
-    EnvGuard homeVar("HOME"), all("LC_ALL");
-    TempDir home;
-    home.Write("de.tr", kGermanFile);
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
-
-    char prog[] = "prog";
-    char exportArg[] = "--export-tr";
-    char* plain[] = {prog, nullptr};
-    int exitCode = -1;
-    EXPECT_FALSE(AppStartup(1, plain, exitCode));
-    EXPECT_STREQ(t_("Replaced"), "Ersetzt");
-
-    char* withExport[] = {prog, exportArg, nullptr};
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(AppStartup(2, withExport, exitCode));
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(printed, home.File("DE-DE.UTF-8.tr") + "\n");
-    EXPECT_TRUE(FileExists(home.File("DE-DE.UTF-8.tr")));
-
-    setenv("HOME", home.File("missing").c_str(), 1);
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(AppStartup(2, withExport, exitCode));
-    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
-    EXPECT_EQ(exitCode, 1);
+// A symbolic link in $HOME under the exported file's name is neither followed
+// nor replaced, also when it points to nothing: the next free name is taken.
+TEST_F(TranslateTest, ExportDoesNotWriteThroughALinkInHome) {
+    TempDir home, elsewhere;
+    ASSERT_EQ(symlink(elsewhere.File("dangling.tr").c_str(), home.File("DE-DE.UTF-8.tr").c_str()), 0);
+    std::string target = elsewhere.Write("target.tr", "keep");
+    ASSERT_EQ(symlink(target.c_str(), home.File("DE-DE.UTF-8.1.tr").c_str()), 0);
+    std::string error;
+    EXPECT_EQ(ExportTranslations(home.Path(), "DE-DE", error), home.File("DE-DE.UTF-8.2.tr")) << error;
+    EXPECT_FALSE(FileExists(elsewhere.File("dangling.tr")));
+    EXPECT_EQ(ReadBytes(target), "keep");
 }
