@@ -1,8 +1,14 @@
-// The entry grid: rows of text cells under one header row. The model (rows in
-// display order, hidden rows, the current row, in-place editing, the modified
-// mark) and the view's behaviour (painting visible rows through a Canvas,
-// mouse, keys, scrolling, the context menu) live here; a backend only gives it
-// a surface to paint on, scroll bars and the native in-cell editors.
+// The entry grid: the control that shows one GridModel under a header row. It
+// keeps the cursor, the in-place editors, scrolling, painting of the visible
+// rows through a Canvas, mouse, keys and the context menu; a backend only gives
+// it a surface to paint on, scroll bars and the native in-cell editors.
+//
+// Cell, in-place editor and native entry stay in step by one rule, kept here
+// and nowhere else: while row r is edited, each column's EditField holds the
+// live text of its cell (the backend's native entry mirrors the EditField), so
+// Get(r, c) reads the editor and Set(r, c, v) stores v in the model and in the
+// editor; the model takes the editors' texts only when the edit is accepted.
+// ChangeRows applies the same rule to a change of many rows at once.
 #pragma once
 #include <deque>
 #include <functional>
@@ -12,6 +18,7 @@
 #include "ui/Bar.h"
 #include "ui/Canvas.h"
 #include "ui/Ctrl.h"
+#include "ui/GridModel.h"
 #include "ui/Widgets.h"
 
 namespace ui {
@@ -80,14 +87,14 @@ public:
     GridDisplay* GetDisplay(int c) const;
 
     // [SECTION] Rows, addressed in display order (0 = the first row below the header)
-    int GetCount() const { return (int)rows.size(); }
+    int GetCount() const { return model.GetCount(); }
     // A cell that was never set reads "". While row r is being edited, the live editor text.
     std::string Get(int r, int c) const;
     // Get without a copy; the reference holds until the cell or its editor changes.
     const std::string& GetRef(int r, int c) const {
         if (r == editRow && r >= 0 && c >= 0 && c < (int)columns.size() && columns[c].editor)
             return columns[c].editor->GetText();
-        return Cell(r, c);
+        return model.Get(r, c);
     }
     // On an existing row: stores the value (and the editor's text while r is
     // edited), repaints, does not mark modified. Past the last row: appends the
@@ -96,13 +103,24 @@ public:
     // The same, taking the value's bytes instead of copying them.
     void Set(int r, int c, std::string&& value);
     // Makes room for rows data rows in all, so that appending up to there moves no row.
-    void Reserve(int rows);
+    void Reserve(int rows) { model.Reserve(rows); }
+    // Clears the grid (as Clear does) and takes these cells as its rows, given
+    // row after row, one cell per column: one step and one repaint for a whole
+    // file. Marks the grid modified when any row comes in, as appending does.
+    void SetRows(std::vector<std::string>&& rowCells);
+    // Runs change on the model as one step and repaints once. While it runs,
+    // the edited row's cells hold the editors' live texts, so that the change
+    // reads what Get reads; afterwards each editor shows its cell, and a cell
+    // the change left alone holds its stored text again. change must keep the
+    // rows where they are (it may append rows, store cells and hide rows).
+    void ChangeRows(const std::function<void(GridModel&)>& change);
+    const GridModel& GetModel() const { return model; }
     void Clear(bool columns = false);  // every data row; header texts stay; modified mark untouched
     void SetRowCount(int n, int size = -1);  // clears, then appends n empty rows (marks modified)
     // n counts the header row: data row j is n = j + 1. Hiding a hidden row does nothing.
     void HideRow(int n, bool refresh = true);
     void ShowRows(bool refresh = false);
-    bool IsHiddenRow(int r) const;  // r: data row
+    bool IsHiddenRow(int r) const { return model.IsHidden(r); }  // r: data row
     int GetVisibleCount() const;
     void Ready(bool ready);
     void Repaint(bool recalcCols = false, bool recalcRows = false);
@@ -187,6 +205,11 @@ public:
     ScrollBar& HorzScroll() { return hscroll; }
     ScrollBar& VertScroll() { return vscroll; }
 
+    // The modified mark is the model's.
+    void SetModify() override { model.SetModify(); }
+    void ClearModify() override { model.ClearModify(); }
+    bool IsModified() const override { return model.IsModified(); }
+
     std::function<void()> WhenBeforeChangeRow;
     std::function<void()> WhenChangeRow;
 
@@ -230,18 +253,13 @@ private:
         Convert* convert = nullptr;
         ItemRect item;
     };
-    struct Row {
-        std::vector<std::string> cells;
-        bool hidden = false;
-    };
-    const std::string& Cell(int r, int c) const;
     template <class Value>
     void SetValue(int r, int c, Value&& value);
-    std::string& CellToStore(int r, int c);
     bool MoveRow(int by);
     void AppendRows(int count);
-    const std::vector<int>& Visible() const;  // rebuilt when stale
-    int VisibleIndex(int r) const;            // -1 for a hidden or missing row
+    const std::vector<int>& Visible() const { return model.Visible(); }
+    int VisibleIndex(int r) const { return model.VisibleIndex(r); }
+    int RowCount() const { return model.GetCount(); }
     int ColumnX(int c) const;                 // left edge without scrolling
     void MoveCursor(int r, int c, bool byUser);
     bool MoveByRows(int delta);
@@ -261,9 +279,7 @@ private:
     int PageRows() const;
 
     std::deque<Column> columns;  // deque: ItemRect references stay valid
-    std::vector<Row> rows;
-    mutable std::vector<int> visible;  // data rows shown, in display order
-    mutable bool visibleDirty = false;
+    GridModel model;
     bool ready = true;
     int cursorRow = -1, cursorCol = -1;
     int lastAppended = -1;  // the current row until the cursor moves
