@@ -108,8 +108,9 @@ private:
     bool AskSaveBeforeReplacing();
     bool ChooseLanguageFile(std::string& path);
     bool ReadLanguageFile(const std::string& path, std::string& text);
-    // Replaces the grid's rows by the file's entries (Create: master texts only).
-    void LoadLanguageRows(const std::string& text, bool withTranslations);
+    // Replaces the grid's rows by the file's entries in one step (Create: master
+    // texts only); the text is released once read.
+    void LoadLanguageRows(std::string&& text, bool withTranslations);
     // Writes data to path under a "Saving" progress window; tells the translator
     // and returns false when the file could not be written.
     bool WriteFileWithProgress(const std::string& path, const std::string& data);
