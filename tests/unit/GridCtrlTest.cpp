@@ -216,6 +216,44 @@ TEST_F(GridTest, GetAndSetOnTheEditedRowUseTheEditors) {
     EXPECT_TRUE(grid.HasFocus());
 }
 
+TEST_F(GridTest, ChangeOfManyRowsKeepsTheEditorsInStep) {
+    w.Fill(3);
+    grid.SetCursor(1, 1);
+    grid.DoEdit();
+    w.translationEdit.PeerEdited("typed", 5, 5);
+    std::string seen;
+    grid.ChangeRows([&](GridModel& rows) {
+        seen = rows.Get(1, 1);  // the change reads what Get reads
+        rows.Set(1, 0, "master");
+        rows.Set(2, 1, "other row");
+        rows.Set(4, 0, "appended");
+    });
+    EXPECT_EQ(seen, "typed");
+    EXPECT_EQ(w.masterEdit.GetText(), "master");       // a changed cell shows in its editor
+    EXPECT_EQ(w.translationEdit.GetText(), "typed");   // an untouched one keeps the live text
+    EXPECT_EQ(grid.GetModel().Get(1, 1), "t1");        // which is not stored before it is accepted
+    EXPECT_EQ(w.Column(1), "t0,typed,other row,,");
+    EXPECT_EQ(grid.GetCurrentRow(), 4);  // the row appended last
+    EXPECT_TRUE(grid.IsModified());
+    EXPECT_TRUE(grid.DoEndEdit());
+    EXPECT_EQ(w.Column(0), "m0,master,m2,,appended");
+    EXPECT_EQ(w.Column(1), "t0,typed,other row,,");
+}
+
+TEST_F(GridTest, SetRowsReplacesEveryRowInOneStep) {
+    w.Fill(3);
+    grid.HideRow(1);
+    grid.SetCursor(2, 1);
+    grid.DoEdit();
+    grid.SetRows({"a", "1", "b", "2"});
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_EQ(w.Column(0), "a,b");
+    EXPECT_EQ(w.Column(1), "1,2");
+    EXPECT_EQ(grid.GetVisibleCount(), 2);
+    EXPECT_EQ(grid.GetCurrentRow(), 1);
+    EXPECT_TRUE(grid.IsModified());
+}
+
 TEST_F(GridTest, AcceptingMarksModifiedOnlyWhenTextChanged) {
     struct Case {
         const char* typed;
