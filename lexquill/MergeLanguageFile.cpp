@@ -117,22 +117,24 @@ void MergeLanguageRows(ui::GridModel& grid, const std::string& text) {
     for (int j = 0; j < grid.GetCount(); j++)
         rows.Add(grid.Get(j, 0), j);
 
-    ForEachLanguageLine(text, [&](std::string_view master, std::string_view translationField, bool) {
+    ForEachLanguageLine(text, [&](std::string_view master, std::string_view translation, bool) {
         if (IsBlankText(master))
             return;
-        std::string translation = MarkSpaces(std::string(translationField));
         int j = rows.First(master);
         if (j < 0) {
             int n = grid.GetCount();
             grid.Set(n, 0, MarkSpaces(std::string(master)));
-            grid.Set(n, 1, std::move(translation));
+            grid.Set(n, 1, MarkSpaces(std::string(translation)));
             rows.Add(grid.Get(n, 0), n);
             changed = true;
             return;
         }
+        // Space marking never empties a text, so an empty field fills nothing.
+        if (translation.empty())
+            return;
         for (; j >= 0; j = rows.Next(j)) {
-            if (!translation.empty() && grid.Get(j, 1).empty()) {
-                grid.Set(j, 1, translation);
+            if (grid.Get(j, 1).empty()) {
+                grid.Set(j, 1, MarkSpaces(std::string(translation)));
                 changed = true;
             }
         }

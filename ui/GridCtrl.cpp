@@ -151,7 +151,7 @@ void GridCtrl::ChangeRows(const std::function<void(GridModel&)>& change) {
     change(model);
     if (RowCount() > before)
         lastAppended = RowCount() - 1;
-    if (r >= 0)
+    if (r >= 0 && r < RowCount())
         for (int c = 0; c < (int)columns.size(); c++) {
             EditField* editor = columns[c].editor;
             if (!editor)

@@ -73,7 +73,7 @@ run_case() {
     local work=$tmp/run
     rm -rf "$work"
     mkdir -p "$work"
-    cp "$files"/*.tr "$work/"
+    ln -s "$files"/*.tr "$work/"
     start_copy "$work" "" || return 1
     local result
     if [ "$1" = merge ]; then
