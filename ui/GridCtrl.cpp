@@ -26,11 +26,6 @@ GridCtrl::ItemRect& GridCtrl::ItemRect::SetDisplay(GridDisplay& display) {
     return *this;
 }
 
-GridCtrl::ItemRect& GridCtrl::ItemRect::SetConvert(Convert& convert) {
-    grid->columns[column].convert = &convert;
-    return *this;
-}
-
 GridCtrl::GridCtrl() { WantFocus(); }
 
 GridCtrl::~GridCtrl() = default;
@@ -455,6 +450,15 @@ void GridCtrl::AppendRow() {
     MoveCursor(RowCount() - 1, std::max(0, cursorCol), true);
 }
 
+void GridCtrl::DuplicateRow() {
+    int r = cursorRow;
+    if (r < 0 || r >= RowCount())
+        return;
+    EndEdit(true);
+    model.DuplicateRow(r);
+    MoveCursor(r + 1, std::max(0, cursorCol), true);
+}
+
 void GridCtrl::RemoveRow() {
     int r = cursorRow;
     if (r < 0 || r >= RowCount())
@@ -505,13 +509,15 @@ void GridCtrl::ContextMenu(Bar& bar) {
             });
         }
     }
-    if (inserting || appending || removing) {
+    if (inserting || appending || duplicating || removing) {
         if (!bar.IsEmpty())
             bar.Separator();
         if (inserting)
             bar.Add(base::t_("Insert"), [this] { InsertRow(); });
         if (appending)
             bar.Add(base::t_("Append"), [this] { AppendRow(); });
+        if (duplicating)
+            bar.Add(hasRow, base::t_("Duplicate"), [this] { DuplicateRow(); });
         if (removing)
             bar.Add(hasRow, base::t_("Delete"), [this] { RemoveRow(); });
     }

@@ -23,7 +23,8 @@
 
 namespace ui {
 
-// Turns cell values into shown text and back. The grid's default shows values as they are.
+// A column's converter in the framework's set-up. This grid always shows and
+// edits a cell's value as it is, so a Convert has nothing to override.
 class Convert {
 public:
     virtual ~Convert() = default;
@@ -48,13 +49,11 @@ public:
     virtual void PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style);
 };
 
+// A scroll bar of the grid. Both backends always show both of the grid's
+// scroll bars, so there is nothing for AutoHide to hide.
 class ScrollBar {
 public:
-    ScrollBar& AutoHide(bool b) { autoHide = b; return *this; }
-    bool IsAutoHide() const { return autoHide; }
-
-private:
-    bool autoHide = true;
+    ScrollBar& AutoHide(bool) { return *this; }
 };
 
 class GridCtrl : public Ctrl {
@@ -67,7 +66,7 @@ public:
     public:
         ItemRect& Edit(EditField& editor);
         ItemRect& SetDisplay(GridDisplay& display);
-        ItemRect& SetConvert(Convert& convert);
+        ItemRect& SetConvert(Convert&) { return *this; }  // values are shown as they are
         GridCtrl* grid = nullptr;
         int column = 0;
     };
@@ -141,7 +140,9 @@ public:
     bool DoEndEdit();    // accepts the edit in progress
     // Stores the editors' texts when accepting (marks modified only when one
     // differs from its cell), hides the editor and gives the focus back to the
-    // grid when an editor had it. False when no edit was open.
+    // grid when an editor had it. False when no edit was open. This grid edits
+    // one row at a time and never adds a row for an edit, so the edit ended is
+    // always all there is (doall) and no row is ever removed (remove_row).
     bool EndEdit(bool accept = true, bool doall = false, bool remove_row = true);
 
     // [SECTION] The grid's own commands (context menu)
@@ -154,45 +155,56 @@ public:
     void PasteRow();
     void InsertRow();
     void AppendRow();
+    void DuplicateRow();  // a copy of the cursor's row below it; the cursor follows
     void RemoveRow();  // asks first when AskRemove is on
     // Edit, Move up, Move down | Copy, Cut, Paste, "Paste as" (Paste as rows, Paste
-    // as cells; disabled with FixedPaste) | Insert, Append, Delete, each by its option.
+    // as cells; disabled with FixedPaste) | Insert, Append, Duplicate, Delete, each
+    // by its option.
     void ContextMenu(Bar& bar);
 
     // [SECTION] Options (the framework's setters)
-    GridCtrl& SelectRow(bool b) { selectRow = b; return *this; }
-    GridCtrl& MovingCols(bool b) { movingCols = b; return *this; }
-    GridCtrl& MovingRows(bool b) { movingRows = b; return *this; }
-    GridCtrl& Dragging(bool b) { dragging = b; return *this; }
-    GridCtrl& Inserting(bool b) { inserting = b; return *this; }
-    GridCtrl& Appending(bool b) { appending = b; return *this; }
-    GridCtrl& Removing(bool b) { removing = b; return *this; }
-    GridCtrl& Duplicating(bool b) { duplicating = b; return *this; }
-    GridCtrl& Accepting(bool b) { accepting = b; return *this; }
-    GridCtrl& Canceling(bool b) { canceling = b; return *this; }
-    GridCtrl& Moving(bool b) { moving = b; return *this; }
-    GridCtrl& Navigating(bool b) { navigating = b; return *this; }
-    GridCtrl& Closing(bool b) { closing = b; return *this; }
-    GridCtrl& Editing(bool b) { editing = b; return *this; }
-    GridCtrl& Clipboard(bool b) { clipboard = b; return *this; }
-    GridCtrl& ExtraPaste(bool b) { extraPaste = b; return *this; }
-    GridCtrl& FixedPaste(bool b) { fixedPaste = b; return *this; }
-    GridCtrl& DrawFocus(bool b) { drawFocus = b; return *this; }
-    GridCtrl& AskRemove(bool b) { askRemove = b; return *this; }
-    GridCtrl& FullColResizing(bool b) { fullColResizing = b; return *this; }
-    GridCtrl& ResizeColMode(int m) { resizeColMode = m; return *this; }
-    GridCtrl& MultiSelect(bool b) { multiSelect = b; return *this; }
-    GridCtrl& ResizingRows(bool b) { resizingRows = b; return *this; }
-    GridCtrl& Sorting(bool b) { sorting = b; return *this; }
-    GridCtrl& MultiSorting(bool b) { multiSorting = b; return *this; }
-    GridCtrl& EditCell() { editCell = true; return *this; }
+    // These change what the grid does.
+    GridCtrl& Inserting(bool b) { inserting = b; return *this; }      // context menu: Insert
+    GridCtrl& Appending(bool b) { appending = b; return *this; }      // context menu: Append
+    GridCtrl& Duplicating(bool b) { duplicating = b; return *this; }  // context menu: Duplicate
+    GridCtrl& Removing(bool b) { removing = b; return *this; }        // context menu: Delete
+    GridCtrl& Moving(bool b) { moving = b; return *this; }            // context menu: Move up, Move down
+    GridCtrl& Editing(bool b) { editing = b; return *this; }          // in-place editing; context menu: Edit
+    GridCtrl& Clipboard(bool b) { clipboard = b; return *this; }      // context menu: Copy, Cut, Paste
+    GridCtrl& ExtraPaste(bool b) { extraPaste = b; return *this; }    // context menu: "Paste as"
+    GridCtrl& FixedPaste(bool b) { fixedPaste = b; return *this; }    // "Paste as" entries disabled
+    GridCtrl& DrawFocus(bool b) { drawFocus = b; return *this; }      // focus rectangle on the cursor cell
+    GridCtrl& AskRemove(bool b) { askRemove = b; return *this; }      // Delete asks first
+    GridCtrl& ResizeColMode(int m) { resizeColMode = m; return *this; }  // 1: proportional widths
+    GridCtrl& Sorting(bool b) { sorting = b; return *this; }          // a header click sorts
     GridCtrl& OneClickEdit(bool b) { oneClickEdit = b; return *this; }
-    GridCtrl& Searching(bool b) { searching = b; return *this; }
+    GridCtrl& Searching(bool b) { searching = b; return *this; }      // the grid takes Ctrl+F
     GridCtrl& TabChangesRow(bool b) { tabChangesRow = b; return *this; }
     GridCtrl& TabAddsRow(bool b) { tabAddsRow = b; return *this; }
     GridCtrl& EnterLikeTab(bool b) { enterLikeTab = b; return *this; }
-    GridCtrl& Popups(bool b) { popups = b; return *this; }
     GridCtrl& SetDefaultRowHeight(int h) { rowHeight = h; return *this; }
+    // This grid always behaves one way here, whatever the argument: the cursor
+    // marks one cell (SelectRow) and an edit opens one cell's editor (EditCell);
+    // one row is selected at a time (MultiSelect) and one column sorts (MultiSorting);
+    // columns keep their places (MovingCols), rows move only by Move up and Move
+    // down (MovingRows, Dragging) and keep their height (ResizingRows); column
+    // borders are dragged in the header row only (FullColResizing); a cell that
+    // does not fit is clipped, with no pop-up (Popups); and there is no tool bar
+    // for Accepting, Canceling, Navigating and Closing to add buttons to.
+    GridCtrl& SelectRow(bool) { return *this; }
+    GridCtrl& EditCell() { return *this; }
+    GridCtrl& MultiSelect(bool) { return *this; }
+    GridCtrl& MultiSorting(bool) { return *this; }
+    GridCtrl& MovingCols(bool) { return *this; }
+    GridCtrl& MovingRows(bool) { return *this; }
+    GridCtrl& Dragging(bool) { return *this; }
+    GridCtrl& ResizingRows(bool) { return *this; }
+    GridCtrl& FullColResizing(bool) { return *this; }
+    GridCtrl& Popups(bool) { return *this; }
+    GridCtrl& Accepting(bool) { return *this; }
+    GridCtrl& Canceling(bool) { return *this; }
+    GridCtrl& Navigating(bool) { return *this; }
+    GridCtrl& Closing(bool) { return *this; }
     bool IsOneClickEdit() const { return oneClickEdit; }
     bool IsInserting() const { return inserting; }
     bool IsAppending() const { return appending; }
@@ -250,7 +262,6 @@ private:
         double share = 0;  // part of the total width (proportional resizing)
         EditField* editor = nullptr;
         GridDisplay* display = nullptr;
-        Convert* convert = nullptr;
         ItemRect item;
     };
     template <class Value>
@@ -295,13 +306,10 @@ private:
     ScrollBar hscroll, vscroll;
     int rowHeight = DefaultRowHeight;
 
-    bool selectRow = true, movingCols = false, movingRows = false, dragging = false, inserting = false,
-         appending = false, removing = false, duplicating = false, accepting = false, canceling = false,
-         moving = false, navigating = false, closing = false, editing = false, clipboard = false,
-         extraPaste = false, fixedPaste = false, drawFocus = false, askRemove = false, fullColResizing = true,
-         multiSelect = false, resizingRows = true, sorting = true, multiSorting = false, editCell = false,
-         oneClickEdit = false, searching = false, tabChangesRow = false, tabAddsRow = false,
-         enterLikeTab = false, popups = true;
+    bool inserting = false, appending = false, duplicating = false, removing = false, moving = false,
+         editing = false, clipboard = false, extraPaste = false, fixedPaste = false, drawFocus = false,
+         askRemove = false, sorting = true, oneClickEdit = false, searching = false, tabChangesRow = false,
+         tabAddsRow = false, enterLikeTab = false;
     int resizeColMode = 0;
 };
 

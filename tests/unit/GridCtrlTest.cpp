@@ -529,7 +529,9 @@ TEST_F(GridTest, MenuMoveInsertAppendMarkModified) {
         {"Move down", "m0,m2,m1", 3},
         {"Insert", "m0,,m1,m2", 4},
         {"Append", "m0,m1,m2,", 4},
+        {"Duplicate", "m0,m1,m1,m2", 4},
     };
+    grid.Duplicating(true);  // the program leaves Duplicate out
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         grid.Clear();
