@@ -109,9 +109,12 @@ public:
     void SetRows(std::vector<std::string>&& rowCells);
     // Runs change on the model as one step and repaints once. While it runs,
     // the edited row's cells hold the editors' live texts, so that the change
-    // reads what Get reads; afterwards each editor shows its cell, and a cell
-    // the change left alone holds its stored text again. change must keep the
-    // rows where they are (it may append rows, store cells and hide rows).
+    // reads what Get reads. Afterwards an editor whose cell the change gave
+    // another text shows that text, as Set would have made it; a cell that
+    // still holds its editor's text gets its stored text back, since only
+    // accepting the edit stores it (so storing exactly the live text counts as
+    // no change). change must keep the rows where they are: it may append
+    // rows, store cells and hide rows.
     void ChangeRows(const std::function<void(GridModel&)>& change);
     const GridModel& GetModel() const { return model; }
     void Clear(bool columns = false);  // every data row; header texts stay; modified mark untouched
