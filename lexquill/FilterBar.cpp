@@ -95,21 +95,17 @@ void lexquill::RunFilter() {
     std::string text = base::TrimBoth(filterField.GetData());
     if (text.empty())
         return;
-    grid.ShowRows(false);
-    int count = grid.GetCount();
-    grid.Ready(false);
     FilterTerms terms(text, ColumnNames(grid));
-    std::vector<std::string> cells(grid.GetColumnCount());
-    for (int j = 0; j < count; j++) {
-        progress.Set(j, count);
-        if (j >= grid.GetCount())
-            break;  // the progress window let events run; never read past the last row
-        for (int c = 0; c < (int)cells.size(); c++)
-            cells[c] = grid.Get(j, c);
-        if (!terms.Keeps(cells))
-            grid.HideRow(j + 1, true);
-    }
-    grid.Ready(true);
+    grid.ChangeRows([&](ui::GridModel& rows) {
+        rows.ShowRows();
+        std::vector<std::string> cells(rows.GetColumnCount());
+        for (int j = 0; j < rows.GetCount(); j++) {
+            progress.Set(j, rows.GetCount());
+            for (int c = 0; c < (int)cells.size(); c++)
+                cells[c] = rows.Get(j, c);
+            if (!terms.Keeps(cells))
+                rows.HideRow(j);
+        }
+    });
     progress.Close();
-    grid.Repaint(true, true);
 }

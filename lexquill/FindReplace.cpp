@@ -22,10 +22,10 @@ struct RunResult {
 // The translation column copied into backup. The texts go into the strings of
 // the last backup, which saves allocating them again when the translator runs
 // the engine repeatedly.
-void CopyTranslations(const ui::GridCtrl& grid, std::vector<std::string>& backup) {
+void CopyTranslations(const ui::GridModel& grid, std::vector<std::string>& backup) {
     backup.resize(grid.GetCount());
     for (int r = 0; r < (int)backup.size(); r++)
-        backup[r].assign(grid.GetRef(r, 1));
+        backup[r].assign(grid.Get(r, 1));
 }
 
 // Exact, contains and begins with: every qualifying cell is rewritten and counts
@@ -33,7 +33,7 @@ void CopyTranslations(const ui::GridCtrl& grid, std::vector<std::string>& backup
 // the test reads the text while the copy still has it in the cache.
 constexpr int PrefetchRows = 8;
 
-RunResult RunPlain(ui::GridCtrl& grid, std::vector<std::string>& backup, CellRule& rule) {
+RunResult RunPlain(ui::GridModel& grid, std::vector<std::string>& backup, CellRule& rule) {
     RunResult result;
     backup.resize(grid.GetCount());
     std::string newText;
@@ -42,10 +42,10 @@ RunResult RunPlain(ui::GridCtrl& grid, std::vector<std::string>& backup, CellRul
         // The texts live in separate blocks; asking for those a few rows ahead
         // early lets their loads overlap with the work on this row.
         if (r + PrefetchRows < count) {
-            __builtin_prefetch(grid.GetRef(r + PrefetchRows, 1).data());
+            __builtin_prefetch(grid.Get(r + PrefetchRows, 1).data());
             __builtin_prefetch(backup[r + PrefetchRows].data(), 1);
         }
-        const std::string& cell = backup[r].assign(grid.GetRef(r, 1));
+        const std::string& cell = backup[r].assign(grid.Get(r, 1));
         if (rule.Apply(cell, newText)) {
             // Moving hands the cell's old buffer back to newText for the next row.
             grid.Set(r, 1, std::move(newText));
@@ -58,7 +58,7 @@ RunResult RunPlain(ui::GridCtrl& grid, std::vector<std::string>& backup, CellRul
 // The regular-expression method: the first match of each cell has its groups
 // replaced by the pieces of replace; n sums the groups replaced. A pattern that
 // runs away on a cell (the match limit stops it) ends the run with nothing changed.
-RunResult RunRegex(ui::GridCtrl& grid, const std::vector<std::string>& cells, const std::string& search,
+RunResult RunRegex(ui::GridModel& grid, const std::vector<std::string>& cells, const std::string& search,
                    const std::string& replace) {
     RunResult result;
     base::RegExp regex(base::RegExp::UTF8);
@@ -106,25 +106,27 @@ void lexquill::FindReplace(std::string search, std::string replace, std::string 
     const SearchMethod where = SearchMethodOf(searchMethod);
     std::string refusal = StarRefusal(MakeNeedle(search), how, where);
     if (!refusal.empty()) {
-        CopyTranslations(grid, translationBackup);
+        CopyTranslations(grid.GetModel(), translationBackup);
         ui::PromptOK(refusal);
         return;
     }
 
     RunResult result;
     if (how == ReplaceMethod::Replace && where == SearchMethod::Regex) {
-        CopyTranslations(grid, translationBackup);
+        CopyTranslations(grid.GetModel(), translationBackup);
         replace = RegexReplacement(replace);
-        result = RunRegex(grid, translationBackup, search, replace);
+        grid.ChangeRows([&](ui::GridModel& rows) { result = RunRegex(rows, translationBackup, search, replace); });
     } else {
         CellRule rule(search, replace, how, where);
-        result = RunPlain(grid, translationBackup, rule);
+        grid.ChangeRows([&](ui::GridModel& rows) { result = RunPlain(rows, translationBackup, rule); });
     }
 
     if (result.changes > 0) {
         if (ui::PromptYesNo(FoundReport(how, result.changes, search, replace)) != 1) {
-            for (int r = 0; r < count; r++)
-                grid.Set(r, 1, translationBackup[r]);
+            grid.ChangeRows([&](ui::GridModel& rows) {
+                for (int r = 0; r < count; r++)
+                    rows.Set(r, 1, translationBackup[r]);
+            });
         }
     } else {
         ui::PromptOK(NotFoundReport(how, search, grid.GetColumnName(1), result.note));

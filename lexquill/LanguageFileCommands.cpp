@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/Path.h"
 #include "base/SaveFile.h"
 #include "lexquill/LanguageFile.h"
+#include "lexquill/RowCommands.h"
 #include "lexquill/lexquill.h"
 #include "ui/Progress.h"
 #include "ui/Prompt.h"
@@ -124,21 +127,24 @@ bool lexquill::ReadLanguageFile(const std::string& path, std::string& text) {
 
 // [SECTION] Opening and creating
 
-void lexquill::LoadLanguageRows(const std::string& text, bool withTranslations) {
-    LanguageEntries entries = ReadLanguageEntries(text);
-    grid.Clear();
+std::vector<std::string> TakeLanguageRows(std::string&& fileText, bool withTranslations) {
+    std::vector<std::string> cells;
+    // A written entry takes about 64 bytes.
+    cells.reserve(fileText.size() / 64 * 2);
+    ForEachLanguageLine(fileText, [&](std::string_view master, std::string_view translation, bool) {
+        if (master.empty())
+            return;
+        cells.push_back(MarkSpaces(std::string(master)));
+        cells.push_back(withTranslations ? MarkSpaces(std::string(translation)) : std::string());
+    });
+    std::string().swap(fileText);
+    return cells;
+}
+
+void lexquill::LoadLanguageRows(std::string&& text, bool withTranslations) {
+    grid.SetRows(TakeLanguageRows(std::move(text), withTranslations));
     grid.ClearModify();
     grid.Enable(true);
-    grid.Reserve((int)entries.size());
-    // Setting column 0 one past the last row appends the row.
-    for (int r = 0; r < (int)entries.size(); r++) {
-        grid.Set(r, 0, std::string(entries.Master(r)));
-        std::string_view translation = entries.Translation(r);
-        if (withTranslations && !translation.empty())
-            grid.Set(r, 1, std::string(translation));
-    }
-    grid.Refresh();
-    grid.ClearModify();
     fileLoaded = true;
 }
 
@@ -147,7 +153,7 @@ void lexquill::OpenLanguageFile() {
     if (!AskSaveBeforeReplacing() || !ChooseLanguageFile(path) || !ReadLanguageFile(path, text))
         return;
     try {
-        LoadLanguageRows(text, true);
+        LoadLanguageRows(std::move(text), true);
     } catch (const std::bad_alloc&) {
         TellUnableToRead(path, std::strerror(ENOMEM));
         return;
@@ -162,7 +168,7 @@ void lexquill::CreateLanguageFile() {
     if (!AskSaveBeforeReplacing() || !ChooseLanguageFile(path) || !ReadLanguageFile(path, text))
         return;
     try {
-        LoadLanguageRows(text, false);
+        LoadLanguageRows(std::move(text), false);
     } catch (const std::bad_alloc&) {
         TellUnableToRead(path, std::strerror(ENOMEM));
         return;

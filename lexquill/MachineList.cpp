@@ -4,6 +4,7 @@
 
 #include "base/Path.h"
 #include "base/Text.h"
+#include "lexquill/RowCommands.h"
 #include "lexquill/lexquill.h"
 #include "ui/Prompt.h"
 
@@ -76,19 +77,25 @@ void lexquill::MergeMachineList() {
     }
     lastFile.clear();
     std::vector<std::string> lines = SplitMachineList(text);
+    std::string().swap(text);
     if ((int)lines.size() != grid.GetCount()) {
         ui::PromptOK("Length of translation file differ");
         return;
     }
+    grid.ChangeRows([&](ui::GridModel& rows) { MergeMachineLines(rows, std::move(lines)); });
+}
+
+bool MergeMachineLines(ui::GridModel& rows, std::vector<std::string> lines) {
+    if ((int)lines.size() != rows.GetCount())
+        return false;
     bool changed = false;
     for (int i = 0; i < (int)lines.size(); i++) {
-        std::string line = RepairMachineLine(std::move(lines[i]));
-        if (grid.Get(i, 1).empty()) {
-            grid.Set(i, 1, line);
+        if (rows.Get(i, 1).empty()) {
+            rows.Set(i, 1, RepairMachineLine(std::move(lines[i])));
             changed = true;
         }
     }
-    grid.Refresh();
     if (changed)
-        grid.SetModify();
+        rows.SetModify();
+    return true;
 }

@@ -1,6 +1,6 @@
-// The main window: construction, the grid's set-up, and the GUI main function.
+// The main window: construction and the GUI main function.
 #include "base/Path.h"
-#include "lexquill/ColoredStatus.h"
+#include "lexquill/EntryGrid.h"
 #include "lexquill/GuiMain.h"
 #include "lexquill/Images.h"
 #include "lexquill/InterfaceTexts.h"
@@ -17,21 +17,6 @@ FeatureSet FeaturesForExeName(const std::string& exeFileName) {
     }
     return features;
 }
-
-namespace {
-
-// One display and one converter serve every window of the process.
-ColoredStatus& SharedColoredStatus() {
-    static ColoredStatus display;
-    return display;
-}
-
-lexquill::ConvertText& SharedConvertText() {
-    static lexquill::ConvertText convert;
-    return convert;
-}
-
-}  // namespace
 
 // The name of the executable file itself (not of a link it was started through)
 // chooses the feature set.
@@ -60,49 +45,7 @@ lexquill::lexquill(const std::string& exeFileName) {
 
     AddChild(&grid);
     grid.Show();
-    int columnWidth = (work.cx - 400) / 2 - 5;
-    grid.AddColumn("English", columnWidth, true)
-        .Edit(masterEdit)
-        .SetDisplay(SharedColoredStatus())
-        .SetConvert(SharedConvertText());
-    grid.AddColumn("Translation", columnWidth, true).Edit(translationEdit).SetConvert(SharedConvertText());
-    grid.VSizePosZ(25, 30).HSizePosZ(5, 5);
-    grid.HorzScroll().AutoHide(false);
-    grid.VertScroll().AutoHide(false);
-
-    grid.SelectRow(false)
-        .MovingCols(false)
-        .MovingRows(true)
-        .Dragging(false)
-        .Inserting(advanced)
-        .Appending(advanced)
-        .Removing(advanced)
-        .Duplicating(false)
-        .Accepting(true)
-        .Canceling(true)
-        .Moving(true)
-        .Navigating(true)
-        .Closing(false)
-        .Editing(true)
-        .Clipboard(true)
-        .ExtraPaste(true)
-        .FixedPaste(true)
-        .DrawFocus(true)
-        .AskRemove(true)
-        .FullColResizing(false);
-    grid.ResizeColMode(1);
-    grid.MultiSelect(false)
-        .ResizingRows(false)
-        .Sorting(true)
-        .MultiSorting(false)
-        .EditCell()
-        .OneClickEdit(false)
-        .Searching(true)
-        .TabChangesRow(true)
-        .TabAddsRow(false)
-        .EnterLikeTab(true)
-        .Popups(false)
-        .SetDefaultRowHeight(26);
+    SetupEntryGrid(grid, masterEdit, translationEdit, (work.cx - 400) / 2 - 5, advanced);
 
     // The empty rows are appended, which marks the grid; start unmodified and disabled.
     grid.SetRowCount(30, -1);

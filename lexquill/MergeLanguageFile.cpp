@@ -4,11 +4,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Text.h"
 #include "lexquill/LanguageFile.h"
+#include "lexquill/RowCommands.h"
 #include "lexquill/lexquill.h"
 #include "ui/Prompt.h"
 
@@ -104,6 +105,42 @@ private:
 
 }  // namespace
 
+void MergeLanguageRows(ui::GridModel& grid, const std::string& text) {
+    const bool wasModified = grid.IsModified();
+    bool changed = false;
+    RowsByMaster rows(grid.GetCount());
+    for (int j = 0; j < grid.GetCount(); j++)
+        rows.Add(grid.Get(j, 0), j);
+
+    ForEachLanguageLine(text, [&](std::string_view master, std::string_view translation, bool) {
+        if (IsBlankText(master))
+            return;
+        int j = rows.First(master);
+        if (j < 0) {
+            int n = grid.GetCount();
+            grid.Set(n, 0, MarkSpaces(std::string(master)));
+            grid.Set(n, 1, MarkSpaces(std::string(translation)));
+            rows.Add(grid.Get(n, 0), n);
+            changed = true;
+            return;
+        }
+        // Space marking never empties a text, so an empty field fills nothing.
+        if (translation.empty())
+            return;
+        for (; j >= 0; j = rows.Next(j)) {
+            if (grid.Get(j, 1).empty()) {
+                grid.Set(j, 1, MarkSpaces(std::string(translation)));
+                changed = true;
+            }
+        }
+    });
+    // Appending rows marks the model; what counts is whether any cell changed.
+    if (changed || wasModified)
+        grid.SetModify();
+    else
+        grid.ClearModify();
+}
+
 void lexquill::MergeLanguageFile() {
     if (ui::PromptYesNo("A merge cannot be undone. Do you want to continue?") != 1)
         return;
@@ -112,39 +149,6 @@ void lexquill::MergeLanguageFile() {
         return;
     lastFile.clear();
     grid.Enable(true);
-
-    const bool wasModified = grid.IsModified();
-    bool changed = false;
-    RowsByMaster rows(grid.GetCount());
-    for (int j = 0; j < grid.GetCount(); j++)
-        rows.Add(grid.GetRef(j, 0), j);
-
-    std::string translation;
-    ForEachLanguageLine(text, [&](std::string_view master, std::string_view translationField, bool) {
-        if (IsBlankText(master))
-            return;
-        translation = MarkSpaces(std::string(translationField));
-        int j = rows.First(master);
-        if (j < 0) {
-            int n = grid.GetCount();
-            grid.Set(n, 0, MarkSpaces(std::string(master)));
-            grid.Set(n, 1, translation);
-            rows.Add(grid.GetRef(n, 0), n);
-            changed = true;
-            return;
-        }
-        for (; j >= 0; j = rows.Next(j)) {
-            if (!translation.empty() && grid.GetRef(j, 1).empty()) {
-                grid.Set(j, 1, translation);
-                changed = true;
-            }
-        }
-    });
-    grid.Refresh();
-    // Appending rows marks the grid; what counts is whether any cell changed.
-    if (changed || wasModified)
-        grid.SetModify();
-    else
-        grid.ClearModify();
+    grid.ChangeRows([&](ui::GridModel& rows) { MergeLanguageRows(rows, text); });
     fileLoaded = true;
 }

@@ -111,8 +111,9 @@ private:
     // "Unable to read " and the path with the reason; also when a file read whole
     // does not fit in memory once it is taken apart.
     static void TellUnableToRead(const std::string& path, const std::string& reason);
-    // Replaces the grid's rows by the file's entries (Create: master texts only).
-    void LoadLanguageRows(const std::string& text, bool withTranslations);
+    // Replaces the grid's rows by the file's entries in one step (Create: master
+    // texts only); the text is released once read.
+    void LoadLanguageRows(std::string&& text, bool withTranslations);
     // The name the save-as selector's choice is written under: ext forced onto
     // it. When that is an existing file other than the one the selector
     // confirmed, the translator is asked first; false when they say no.

@@ -2,6 +2,8 @@
 # Builds the benchmarks in Release and runs them all on generated files of
 # 10k, 100k and 200k entries; prints one table: time, throughput, the most heap
 # each benchmark held, and each area's ratio to its plain pass with its goal.
+# Then the GUI part (left out with BENCH_GUI=0): both programs, built in
+# Release, open and merge large files under Xvfb (tests/bench/gui/gui_bench.sh).
 # Each benchmark runs BENCH_REPETITIONS times (3 unless set) and the table shows
 # its fastest repetition, which is the least disturbed by other work on the machine.
 # Extra arguments go to the benchmark program (e.g. --benchmark_filter=Read).
@@ -95,3 +97,10 @@ for i, row in enumerate([header] + rows):
         print("  ".join("-" * w for w in widths))
 print(f"\npeak memory of the whole run (resident): {int(sys.argv[2]) / 1024:.0f} MiB")
 PY
+
+if [ "${BENCH_GUI:-1}" != 0 ]; then
+  echo
+  gui_build=${BENCH_GUI_BUILD_DIR:-$root/build-release-gui}
+  BUILD_DIR=$gui_build "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DLEXQUILL_BENCH=OFF
+  "$root/tests/bench/gui/gui_bench.sh" "$gui_build/x11/mylexquillplus" "$gui_build/gtk3/mylexquillplus"
+fi

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   groff ghostscript gsfonts perl
   xvfb xauth x11-utils xfonts-base xdotool imagemagick fonts-dejavu-core
+  libx11-dev libxtst-dev gettext python3
 )
 # Recommended packages are not installed, so the ones the build relies on are
 # named: clang's sanitizer and fuzzer runtimes, groff's PDF fonts, X's fonts.

@@ -1,9 +1,8 @@
-// The grid's model: rows in display order, hidden rows, the current row,
-// in-place editing and the grid's own row commands.
+// The grid control's columns, its side of the model (cell access with the edit
+// rule, bulk changes), the cursor, in-place editing and the row commands.
 #include "ui/GridCtrl.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "base/Translate.h"
@@ -26,6 +25,7 @@ const char* const kPasteAsRowsText = base::RegisterInterfaceText("Paste as rows"
 const char* const kPasteAsCellsText = base::RegisterInterfaceText("Paste as cells");
 const char* const kInsertText = base::RegisterInterfaceText("Insert");
 const char* const kAppendText = base::RegisterInterfaceText("Append");
+const char* const kDuplicateText = base::RegisterInterfaceText("Duplicate");
 const char* const kDeleteText = base::RegisterInterfaceText("Delete");
 const char* const kDeleteQuestion = base::RegisterInterfaceText("Do you really want to delete selected %s ?");
 const char* const kDeleteWhat = base::RegisterInterfaceText("row");
@@ -47,11 +47,6 @@ GridCtrl::ItemRect& GridCtrl::ItemRect::SetDisplay(GridDisplay& display) {
     return *this;
 }
 
-GridCtrl::ItemRect& GridCtrl::ItemRect::SetConvert(Convert& convert) {
-    grid->columns[column].convert = &convert;
-    return *this;
-}
-
 GridCtrl::GridCtrl() { WantFocus(); }
 
 GridCtrl::~GridCtrl() = default;
@@ -62,6 +57,7 @@ GridCtrl::ItemRect& GridCtrl::AddColumn(const std::string& name, int width, bool
     col.width = std::max(1, width);
     col.item.grid = this;
     col.item.column = (int)columns.size() - 1;
+    model.SetColumnCount(std::max(model.GetColumnCount(), (int)columns.size()));
     ComputeShares();
     if (resizeColMode == 1)
         FitColumns();
@@ -121,34 +117,15 @@ void GridCtrl::ComputeShares() {
 
 // [SECTION] Rows
 
-const std::string& GridCtrl::Cell(int r, int c) const {
-    static const std::string empty;
-    if (r < 0 || r >= (int)rows.size() || c < 0)
-        return empty;
-    const auto& cells = rows[r].cells;
-    return c < (int)cells.size() ? cells[c] : empty;
-}
-
-std::string& GridCtrl::CellToStore(int r, int c) {
-    auto& cells = rows[r].cells;
-    if ((int)cells.size() <= c)
-        cells.resize(std::max<size_t>(c + 1, columns.size()));
-    return cells[c];
-}
-
-std::string GridCtrl::Get(int r, int c) const {
-    if (r == editRow && r >= 0 && c >= 0 && c < (int)columns.size() && columns[c].editor)
-        return columns[c].editor->GetText();
-    return Cell(r, c);
-}
+std::string GridCtrl::Get(int r, int c) const { return GetRef(r, c); }
 
 template <class Value>
 void GridCtrl::SetValue(int r, int c, Value&& value) {
     if (r < 0 || c < 0)
         return;
-    if (r >= (int)rows.size())
-        AppendRows(r + 1 - (int)rows.size());
-    std::string& cell = CellToStore(r, c);
+    if (r >= RowCount())
+        AppendRows(r + 1 - RowCount());
+    std::string& cell = model.Cell(r, c);
     cell = std::forward<Value>(value);
     if (r == editRow && c < (int)columns.size() && columns[c].editor)
         columns[c].editor->SetText(cell);
@@ -159,31 +136,53 @@ void GridCtrl::Set(int r, int c, const std::string& value) { SetValue(r, c, valu
 
 void GridCtrl::Set(int r, int c, std::string&& value) { SetValue(r, c, std::move(value)); }
 
-void GridCtrl::Reserve(int count) {
-    if (count <= (int)rows.size())
-        return;
-    rows.reserve(count);
-    if (!visibleDirty)
-        visible.reserve(count);
-}
-
 void GridCtrl::AppendRows(int count) {
     if (count <= 0)
         return;
-    int first = (int)rows.size();
-    rows.resize(rows.size() + count);
-    if (!visibleDirty)
-        for (int i = first; i < (int)rows.size(); ++i)
-            visible.push_back(i);
-    lastAppended = (int)rows.size() - 1;
-    SetModify();
+    model.AppendRows(count);
+    lastAppended = RowCount() - 1;
+}
+
+void GridCtrl::SetRows(std::vector<std::string>&& rowCells) {
+    Clear();
+    model.SetRows(std::move(rowCells));
+    if (RowCount() > 0)
+        lastAppended = RowCount() - 1;
+    Repaint(false, false);
+}
+
+void GridCtrl::ChangeRows(const std::function<void(GridModel&)>& change) {
+    // The edited row lends its editors' live texts to the model for the change.
+    const int r = editRow;
+    std::vector<std::string> stored, lent;
+    if (r >= 0)
+        for (int c = 0; c < (int)columns.size(); c++) {
+            EditField* editor = columns[c].editor;
+            stored.push_back(model.Get(r, c));
+            lent.push_back(editor ? editor->GetText() : stored.back());
+            if (editor)
+                model.Cell(r, c) = lent.back();
+        }
+    const int before = RowCount();
+    change(model);
+    if (RowCount() > before)
+        lastAppended = RowCount() - 1;
+    if (r >= 0 && r < RowCount())
+        for (int c = 0; c < (int)columns.size(); c++) {
+            EditField* editor = columns[c].editor;
+            if (!editor)
+                continue;
+            if (model.Get(r, c) == lent[c])
+                model.Cell(r, c) = std::move(stored[c]);
+            else
+                editor->SetText(model.Get(r, c));
+        }
+    Repaint(false, false);
 }
 
 void GridCtrl::Clear(bool clearColumns) {
     EndEdit(false);
-    rows.clear();
-    visible.clear();
-    visibleDirty = false;
+    model.Clear();
     cursorRow = cursorCol = -1;
     lastAppended = -1;
     sortCol = -1;
@@ -191,6 +190,7 @@ void GridCtrl::Clear(bool clearColumns) {
     scroll = {};
     if (clearColumns) {
         columns.clear();
+        model.SetColumnCount(0);
         for (Ctrl* child : std::vector<Ctrl*>(GetChildren()))
             RemoveChild(child);
     }
@@ -205,47 +205,19 @@ void GridCtrl::SetRowCount(int n, int) {
 
 void GridCtrl::HideRow(int n, bool refresh) {
     int r = n - 1;
-    if (r < 0 || r >= (int)rows.size() || rows[r].hidden)
+    if (r < 0 || r >= RowCount() || model.IsHidden(r))
         return;
-    rows[r].hidden = true;
-    visibleDirty = true;
+    model.HideRow(r);
     if (refresh && ready)
         Refresh();
 }
 
 void GridCtrl::ShowRows(bool) {
-    bool any = false;
-    for (Row& row : rows)
-        if (row.hidden) {
-            row.hidden = false;
-            any = true;
-        }
-    if (!any)
-        return;
-    visibleDirty = true;
-    Repaint(false, true);
+    if (model.ShowRows())
+        Repaint(false, true);
 }
-
-bool GridCtrl::IsHiddenRow(int r) const { return r >= 0 && r < (int)rows.size() && rows[r].hidden; }
 
 int GridCtrl::GetVisibleCount() const { return (int)Visible().size(); }
-
-const std::vector<int>& GridCtrl::Visible() const {
-    if (visibleDirty) {
-        visible.clear();
-        for (int i = 0; i < (int)rows.size(); ++i)
-            if (!rows[i].hidden)
-                visible.push_back(i);
-        visibleDirty = false;
-    }
-    return visible;
-}
-
-int GridCtrl::VisibleIndex(int r) const {
-    const auto& vis = Visible();
-    auto it = std::lower_bound(vis.begin(), vis.end(), r);
-    return it != vis.end() && *it == r ? (int)(it - vis.begin()) : -1;
-}
 
 void GridCtrl::Ready(bool b) {
     ready = b;
@@ -253,9 +225,8 @@ void GridCtrl::Ready(bool b) {
         Repaint(false, true);
 }
 
-void GridCtrl::Repaint(bool recalcCols, bool recalcRows) {
-    if (recalcRows)
-        visibleDirty = true;
+// The model keeps its shown rows up to date itself, so there are no rows to recalculate.
+void GridCtrl::Repaint(bool recalcCols, bool) {
     if (recalcCols && resizeColMode == 1)
         FitColumns();
     if (IsEdit() && IsHiddenRow(editRow))
@@ -268,15 +239,15 @@ void GridCtrl::Repaint(bool recalcCols, bool recalcRows) {
 // [SECTION] Cursor
 
 int GridCtrl::GetCurrentRow() const {
-    if (lastAppended >= 0 && lastAppended < (int)rows.size())
+    if (lastAppended >= 0 && lastAppended < RowCount())
         return lastAppended;
-    return cursorRow >= 0 && cursorRow < (int)rows.size() ? cursorRow : -1;
+    return cursorRow >= 0 && cursorRow < RowCount() ? cursorRow : -1;
 }
 
 void GridCtrl::SetCursor(int r, int c) { MoveCursor(r, c, true); }
 
 void GridCtrl::MoveCursor(int r, int c, bool byUser) {
-    if (r < 0 || r >= (int)rows.size() || c < 0 || c >= (int)columns.size())
+    if (r < 0 || r >= RowCount() || c < 0 || c >= (int)columns.size())
         return;
     if (byUser)
         lastAppended = -1;
@@ -312,7 +283,7 @@ void GridCtrl::DoEdit() {
     if (!editing || !IsEnabled())
         return;
     int r = cursorRow, c = cursorCol;
-    if (r < 0 || r >= (int)rows.size() || c < 0 || c >= (int)columns.size() || rows[r].hidden)
+    if (r < 0 || r >= RowCount() || c < 0 || c >= (int)columns.size() || model.IsHidden(r))
         return;
     EditField* editor = columns[c].editor;
     if (!editor)
@@ -323,7 +294,7 @@ void GridCtrl::DoEdit() {
         editRow = r;
         for (int i = 0; i < (int)columns.size(); ++i)
             if (columns[i].editor)
-                columns[i].editor->SetText(Cell(r, i));
+                columns[i].editor->SetText(model.Get(r, i));
     }
     editCol = c;
     for (Column& col : columns)
@@ -347,8 +318,8 @@ bool GridCtrl::EndEdit(bool accept, bool, bool) {
     if (accept) {
         for (int c = 0; c < (int)columns.size(); ++c) {
             EditField* editor = columns[c].editor;
-            if (editor && editor->GetText() != Cell(r, c)) {
-                CellToStore(r, c) = editor->GetText();
+            if (editor && editor->GetText() != model.Get(r, c)) {
+                model.Cell(r, c) = editor->GetText();
                 changed = true;
             }
         }
@@ -392,26 +363,11 @@ void GridCtrl::SortByColumn(int c) {
     EndEdit(true);
     sortDescending = sortCol == c ? !sortDescending : false;
     sortCol = c;
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (sortDescending)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Cell(b, c) < Cell(a, c); });
-    else
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Cell(a, c) < Cell(b, c); });
-    std::vector<Row> sorted;
-    sorted.reserve(rows.size());
-    int newCursor = -1, newLast = -1;
-    for (int i = 0; i < (int)order.size(); ++i) {
-        if (order[i] == cursorRow)
-            newCursor = i;
-        if (order[i] == lastAppended)
-            newLast = i;
-        sorted.push_back(std::move(rows[order[i]]));
-    }
-    rows.swap(sorted);
-    cursorRow = newCursor;
-    lastAppended = newLast;
-    visibleDirty = true;
+    std::vector<int> moved = model.SortByColumn(c, sortDescending);
+    if (cursorRow >= 0 && cursorRow < (int)moved.size())
+        cursorRow = moved[cursorRow];
+    if (lastAppended >= 0 && lastAppended < (int)moved.size())
+        lastAppended = moved[lastAppended];
     Refresh();
 }
 
@@ -424,14 +380,12 @@ bool GridCtrl::MoveRowDown() { return MoveRow(1); }
 // Swaps the cursor's row with its neighbour by (-1 or 1); the cursor follows it.
 bool GridCtrl::MoveRow(int by) {
     int r = cursorRow, to = cursorRow + by;
-    if (r < 0 || to < 0 || to >= (int)rows.size())
+    if (r < 0 || to < 0 || to >= RowCount())
         return false;
     EndEdit(true);
-    std::swap(rows[r], rows[to]);
+    model.MoveRow(r, to);
     cursorRow = to;
     lastAppended = -1;
-    visibleDirty = true;
-    SetModify();
     ScrollIntoView(cursorRow);
     Refresh();
     return true;
@@ -444,7 +398,7 @@ std::string& GridCtrl::ClipboardText() {
 
 void GridCtrl::CopyRow() {
     int r = cursorRow;
-    if (r < 0 || r >= (int)rows.size())
+    if (r < 0 || r >= RowCount())
         return;
     std::string text;
     for (int c = 0; c < (int)columns.size(); ++c) {
@@ -458,7 +412,7 @@ void GridCtrl::CopyRow() {
 
 void GridCtrl::CutRow() {
     int r = cursorRow;
-    if (r < 0 || r >= (int)rows.size())
+    if (r < 0 || r >= RowCount())
         return;
     CopyRow();
     for (int c = 0; c < (int)columns.size(); ++c)
@@ -468,13 +422,13 @@ void GridCtrl::CutRow() {
 
 void GridCtrl::PasteRow() {
     int r = cursorRow;
-    if (r < 0 || r >= (int)rows.size())
+    if (r < 0 || r >= RowCount())
         return;
     std::string text = GetBackend().GetClipboard();
     size_t start = 0;
     bool any = false;
     // Each line of the text fills one row from the cursor row on; no row is added.
-    for (int row = r; row < (int)rows.size() && start < text.size(); ++row) {
+    for (int row = r; row < RowCount() && start < text.size(); ++row) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
@@ -497,16 +451,14 @@ void GridCtrl::PasteRow() {
 }
 
 void GridCtrl::InsertRow() {
-    int r = cursorRow >= 0 && cursorRow < (int)rows.size() ? cursorRow : 0;
+    int r = cursorRow >= 0 && cursorRow < RowCount() ? cursorRow : 0;
     if (WhenBeforeChangeRow)
         WhenBeforeChangeRow();
     EndEdit(true);
-    rows.insert(rows.begin() + r, Row());
+    model.InsertRow(r);
     cursorRow = r;
     cursorCol = std::max(0, cursorCol);
     lastAppended = -1;
-    visibleDirty = true;
-    SetModify();
     ScrollIntoView(r);
     Refresh();
     if (WhenChangeRow)
@@ -516,12 +468,21 @@ void GridCtrl::InsertRow() {
 void GridCtrl::AppendRow() {
     EndEdit(true);
     AppendRows(1);
-    MoveCursor((int)rows.size() - 1, std::max(0, cursorCol), true);
+    MoveCursor(RowCount() - 1, std::max(0, cursorCol), true);
+}
+
+void GridCtrl::DuplicateRow() {
+    int r = cursorRow;
+    if (r < 0 || r >= RowCount())
+        return;
+    EndEdit(true);
+    model.DuplicateRow(r);
+    MoveCursor(r + 1, std::max(0, cursorCol), true);
 }
 
 void GridCtrl::RemoveRow() {
     int r = cursorRow;
-    if (r < 0 || r >= (int)rows.size())
+    if (r < 0 || r >= RowCount())
         return;
     if (askRemove) {
         std::string question = base::t_(kDeleteQuestion);
@@ -532,16 +493,14 @@ void GridCtrl::RemoveRow() {
             return;
     }
     EndEdit(false);
-    rows.erase(rows.begin() + r);
+    model.RemoveRow(r);
     if (lastAppended == r)
         lastAppended = -1;
     else if (lastAppended > r)
         --lastAppended;
-    cursorRow = rows.empty() ? -1 : std::min(r, (int)rows.size() - 1);
+    cursorRow = RowCount() == 0 ? -1 : std::min(r, RowCount() - 1);
     if (cursorRow < 0)
         cursorCol = -1;
-    visibleDirty = true;
-    SetModify();
     ClampScroll();
     Refresh();
     if (cursorRow >= 0 && WhenChangeRow)
@@ -549,13 +508,13 @@ void GridCtrl::RemoveRow() {
 }
 
 void GridCtrl::ContextMenu(Bar& bar) {
-    bool hasRow = cursorRow >= 0 && cursorRow < (int)rows.size();
+    bool hasRow = cursorRow >= 0 && cursorRow < RowCount();
     bool hasEditor = hasRow && cursorCol >= 0 && cursorCol < (int)columns.size() && columns[cursorCol].editor;
     if (editing)
         bar.Add(hasEditor, base::t_(kEditText), [this] { DoEdit(); });
     if (moving) {
         bar.Add(hasRow && cursorRow > 0, base::t_(kMoveUpText), [this] { MoveRowUp(); });
-        bar.Add(hasRow && cursorRow + 1 < (int)rows.size(), base::t_(kMoveDownText), [this] { MoveRowDown(); });
+        bar.Add(hasRow && cursorRow + 1 < RowCount(), base::t_(kMoveDownText), [this] { MoveRowDown(); });
     }
     if (clipboard) {
         if (!bar.IsEmpty())
@@ -571,13 +530,15 @@ void GridCtrl::ContextMenu(Bar& bar) {
             });
         }
     }
-    if (inserting || appending || removing) {
+    if (inserting || appending || duplicating || removing) {
         if (!bar.IsEmpty())
             bar.Separator();
         if (inserting)
             bar.Add(base::t_(kInsertText), [this] { InsertRow(); });
         if (appending)
             bar.Add(base::t_(kAppendText), [this] { AppendRow(); });
+        if (duplicating)
+            bar.Add(hasRow, base::t_(kDuplicateText), [this] { DuplicateRow(); });
         if (removing)
             bar.Add(hasRow, base::t_(kDeleteText), [this] { RemoveRow(); });
     }

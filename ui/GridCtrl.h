@@ -1,8 +1,14 @@
-// The entry grid: rows of text cells under one header row. The model (rows in
-// display order, hidden rows, the current row, in-place editing, the modified
-// mark) and the view's behaviour (painting visible rows through a Canvas,
-// mouse, keys, scrolling, the context menu) live here; a backend only gives it
-// a surface to paint on, scroll bars and the native in-cell editors.
+// The entry grid: the control that shows one GridModel under a header row. It
+// keeps the cursor, the in-place editors, scrolling, painting of the visible
+// rows through a Canvas, mouse, keys and the context menu; a backend only gives
+// it a surface to paint on, scroll bars and the native in-cell editors.
+//
+// Cell, in-place editor and native entry stay in step by one rule, kept here
+// and nowhere else: while row r is edited, each column's EditField holds the
+// live text of its cell (the backend's native entry mirrors the EditField), so
+// Get(r, c) reads the editor and Set(r, c, v) stores v in the model and in the
+// editor; the model takes the editors' texts only when the edit is accepted.
+// ChangeRows applies the same rule to a change of many rows at once.
 #pragma once
 #include <deque>
 #include <functional>
@@ -12,11 +18,13 @@
 #include "ui/Bar.h"
 #include "ui/Canvas.h"
 #include "ui/Ctrl.h"
+#include "ui/GridModel.h"
 #include "ui/Widgets.h"
 
 namespace ui {
 
-// Turns cell values into shown text and back. The grid's default shows values as they are.
+// A column's converter in the framework's set-up. This grid always shows and
+// edits a cell's value as it is, so a Convert has nothing to override.
 class Convert {
 public:
     virtual ~Convert() = default;
@@ -41,13 +49,11 @@ public:
     virtual void PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style);
 };
 
+// A scroll bar of the grid. Both backends always show both of the grid's
+// scroll bars, so there is nothing for AutoHide to hide.
 class ScrollBar {
 public:
-    ScrollBar& AutoHide(bool b) { autoHide = b; return *this; }
-    bool IsAutoHide() const { return autoHide; }
-
-private:
-    bool autoHide = true;
+    ScrollBar& AutoHide(bool) { return *this; }
 };
 
 class GridCtrl : public Ctrl {
@@ -60,7 +66,7 @@ public:
     public:
         ItemRect& Edit(EditField& editor);
         ItemRect& SetDisplay(GridDisplay& display);
-        ItemRect& SetConvert(Convert& convert);
+        ItemRect& SetConvert(Convert&) { return *this; }  // values are shown as they are
         GridCtrl* grid = nullptr;
         int column = 0;
     };
@@ -80,14 +86,14 @@ public:
     GridDisplay* GetDisplay(int c) const;
 
     // [SECTION] Rows, addressed in display order (0 = the first row below the header)
-    int GetCount() const { return (int)rows.size(); }
+    int GetCount() const { return model.GetCount(); }
     // A cell that was never set reads "". While row r is being edited, the live editor text.
     std::string Get(int r, int c) const;
     // Get without a copy; the reference holds until the cell or its editor changes.
     const std::string& GetRef(int r, int c) const {
         if (r == editRow && r >= 0 && c >= 0 && c < (int)columns.size() && columns[c].editor)
             return columns[c].editor->GetText();
-        return Cell(r, c);
+        return model.Get(r, c);
     }
     // On an existing row: stores the value (and the editor's text while r is
     // edited), repaints, does not mark modified. Past the last row: appends the
@@ -96,13 +102,27 @@ public:
     // The same, taking the value's bytes instead of copying them.
     void Set(int r, int c, std::string&& value);
     // Makes room for rows data rows in all, so that appending up to there moves no row.
-    void Reserve(int rows);
+    void Reserve(int rows) { model.Reserve(rows); }
+    // Clears the grid (as Clear does) and takes these cells as its rows, given
+    // row after row, one cell per column: one step and one repaint for a whole
+    // file. Marks the grid modified when any row comes in, as appending does.
+    void SetRows(std::vector<std::string>&& rowCells);
+    // Runs change on the model as one step and repaints once. While it runs,
+    // the edited row's cells hold the editors' live texts, so that the change
+    // reads what Get reads. Afterwards an editor whose cell the change gave
+    // another text shows that text, as Set would have made it; a cell that
+    // still holds its editor's text gets its stored text back, since only
+    // accepting the edit stores it (so storing exactly the live text counts as
+    // no change). change must keep the rows where they are: it may append
+    // rows, store cells and hide rows.
+    void ChangeRows(const std::function<void(GridModel&)>& change);
+    const GridModel& GetModel() const { return model; }
     void Clear(bool columns = false);  // every data row; header texts stay; modified mark untouched
     void SetRowCount(int n, int size = -1);  // clears, then appends n empty rows (marks modified)
     // n counts the header row: data row j is n = j + 1. Hiding a hidden row does nothing.
     void HideRow(int n, bool refresh = true);
     void ShowRows(bool refresh = false);
-    bool IsHiddenRow(int r) const;  // r: data row
+    bool IsHiddenRow(int r) const { return model.IsHidden(r); }  // r: data row
     int GetVisibleCount() const;
     void Ready(bool ready);
     void Repaint(bool recalcCols = false, bool recalcRows = false);
@@ -123,7 +143,9 @@ public:
     bool DoEndEdit();    // accepts the edit in progress
     // Stores the editors' texts when accepting (marks modified only when one
     // differs from its cell), hides the editor and gives the focus back to the
-    // grid when an editor had it. False when no edit was open.
+    // grid when an editor had it. False when no edit was open. This grid edits
+    // one row at a time and never adds a row for an edit, so the edit ended is
+    // always all there is (doall) and no row is ever removed (remove_row).
     bool EndEdit(bool accept = true, bool doall = false, bool remove_row = true);
 
     // [SECTION] The grid's own commands (context menu)
@@ -136,45 +158,56 @@ public:
     void PasteRow();
     void InsertRow();
     void AppendRow();
+    void DuplicateRow();  // a copy of the cursor's row below it; the cursor follows
     void RemoveRow();  // asks first when AskRemove is on
     // Edit, Move up, Move down | Copy, Cut, Paste, "Paste as" (Paste as rows, Paste
-    // as cells; disabled with FixedPaste) | Insert, Append, Delete, each by its option.
+    // as cells; disabled with FixedPaste) | Insert, Append, Duplicate, Delete, each
+    // by its option.
     void ContextMenu(Bar& bar);
 
     // [SECTION] Options (the framework's setters)
-    GridCtrl& SelectRow(bool b) { selectRow = b; return *this; }
-    GridCtrl& MovingCols(bool b) { movingCols = b; return *this; }
-    GridCtrl& MovingRows(bool b) { movingRows = b; return *this; }
-    GridCtrl& Dragging(bool b) { dragging = b; return *this; }
-    GridCtrl& Inserting(bool b) { inserting = b; return *this; }
-    GridCtrl& Appending(bool b) { appending = b; return *this; }
-    GridCtrl& Removing(bool b) { removing = b; return *this; }
-    GridCtrl& Duplicating(bool b) { duplicating = b; return *this; }
-    GridCtrl& Accepting(bool b) { accepting = b; return *this; }
-    GridCtrl& Canceling(bool b) { canceling = b; return *this; }
-    GridCtrl& Moving(bool b) { moving = b; return *this; }
-    GridCtrl& Navigating(bool b) { navigating = b; return *this; }
-    GridCtrl& Closing(bool b) { closing = b; return *this; }
-    GridCtrl& Editing(bool b) { editing = b; return *this; }
-    GridCtrl& Clipboard(bool b) { clipboard = b; return *this; }
-    GridCtrl& ExtraPaste(bool b) { extraPaste = b; return *this; }
-    GridCtrl& FixedPaste(bool b) { fixedPaste = b; return *this; }
-    GridCtrl& DrawFocus(bool b) { drawFocus = b; return *this; }
-    GridCtrl& AskRemove(bool b) { askRemove = b; return *this; }
-    GridCtrl& FullColResizing(bool b) { fullColResizing = b; return *this; }
-    GridCtrl& ResizeColMode(int m) { resizeColMode = m; return *this; }
-    GridCtrl& MultiSelect(bool b) { multiSelect = b; return *this; }
-    GridCtrl& ResizingRows(bool b) { resizingRows = b; return *this; }
-    GridCtrl& Sorting(bool b) { sorting = b; return *this; }
-    GridCtrl& MultiSorting(bool b) { multiSorting = b; return *this; }
-    GridCtrl& EditCell() { editCell = true; return *this; }
+    // These change what the grid does.
+    GridCtrl& Inserting(bool b) { inserting = b; return *this; }      // context menu: Insert
+    GridCtrl& Appending(bool b) { appending = b; return *this; }      // context menu: Append
+    GridCtrl& Duplicating(bool b) { duplicating = b; return *this; }  // context menu: Duplicate
+    GridCtrl& Removing(bool b) { removing = b; return *this; }        // context menu: Delete
+    GridCtrl& Moving(bool b) { moving = b; return *this; }            // context menu: Move up, Move down
+    GridCtrl& Editing(bool b) { editing = b; return *this; }          // in-place editing; context menu: Edit
+    GridCtrl& Clipboard(bool b) { clipboard = b; return *this; }      // context menu: Copy, Cut, Paste
+    GridCtrl& ExtraPaste(bool b) { extraPaste = b; return *this; }    // context menu: "Paste as"
+    GridCtrl& FixedPaste(bool b) { fixedPaste = b; return *this; }    // "Paste as" entries disabled
+    GridCtrl& DrawFocus(bool b) { drawFocus = b; return *this; }      // focus rectangle on the cursor cell
+    GridCtrl& AskRemove(bool b) { askRemove = b; return *this; }      // Delete asks first
+    GridCtrl& ResizeColMode(int m) { resizeColMode = m; return *this; }  // 1: proportional widths
+    GridCtrl& Sorting(bool b) { sorting = b; return *this; }          // a header click sorts
     GridCtrl& OneClickEdit(bool b) { oneClickEdit = b; return *this; }
-    GridCtrl& Searching(bool b) { searching = b; return *this; }
+    GridCtrl& Searching(bool b) { searching = b; return *this; }      // the grid takes Ctrl+F
     GridCtrl& TabChangesRow(bool b) { tabChangesRow = b; return *this; }
     GridCtrl& TabAddsRow(bool b) { tabAddsRow = b; return *this; }
     GridCtrl& EnterLikeTab(bool b) { enterLikeTab = b; return *this; }
-    GridCtrl& Popups(bool b) { popups = b; return *this; }
     GridCtrl& SetDefaultRowHeight(int h) { rowHeight = h; return *this; }
+    // This grid always behaves one way here, whatever the argument: the cursor
+    // marks one cell (SelectRow) and an edit opens one cell's editor (EditCell);
+    // one row is selected at a time (MultiSelect) and one column sorts (MultiSorting);
+    // columns keep their places (MovingCols), rows move only by Move up and Move
+    // down (MovingRows, Dragging) and keep their height (ResizingRows); column
+    // borders are dragged in the header row only (FullColResizing); a cell that
+    // does not fit is clipped, with no pop-up (Popups); and there is no tool bar
+    // for Accepting, Canceling, Navigating and Closing to add buttons to.
+    GridCtrl& SelectRow(bool) { return *this; }
+    GridCtrl& EditCell() { return *this; }
+    GridCtrl& MultiSelect(bool) { return *this; }
+    GridCtrl& MultiSorting(bool) { return *this; }
+    GridCtrl& MovingCols(bool) { return *this; }
+    GridCtrl& MovingRows(bool) { return *this; }
+    GridCtrl& Dragging(bool) { return *this; }
+    GridCtrl& ResizingRows(bool) { return *this; }
+    GridCtrl& FullColResizing(bool) { return *this; }
+    GridCtrl& Popups(bool) { return *this; }
+    GridCtrl& Accepting(bool) { return *this; }
+    GridCtrl& Canceling(bool) { return *this; }
+    GridCtrl& Navigating(bool) { return *this; }
+    GridCtrl& Closing(bool) { return *this; }
     bool IsOneClickEdit() const { return oneClickEdit; }
     bool IsInserting() const { return inserting; }
     bool IsAppending() const { return appending; }
@@ -186,6 +219,11 @@ public:
     int GetRowHeight() const { return rowHeight; }
     ScrollBar& HorzScroll() { return hscroll; }
     ScrollBar& VertScroll() { return vscroll; }
+
+    // The modified mark is the model's.
+    void SetModify() override { model.SetModify(); }
+    void ClearModify() override { model.ClearModify(); }
+    bool IsModified() const override { return model.IsModified(); }
 
     std::function<void()> WhenBeforeChangeRow;
     std::function<void()> WhenChangeRow;
@@ -227,21 +265,15 @@ private:
         double share = 0;  // part of the total width (proportional resizing)
         EditField* editor = nullptr;
         GridDisplay* display = nullptr;
-        Convert* convert = nullptr;
         ItemRect item;
     };
-    struct Row {
-        std::vector<std::string> cells;
-        bool hidden = false;
-    };
-    const std::string& Cell(int r, int c) const;
     template <class Value>
     void SetValue(int r, int c, Value&& value);
-    std::string& CellToStore(int r, int c);
     bool MoveRow(int by);
     void AppendRows(int count);
-    const std::vector<int>& Visible() const;  // rebuilt when stale
-    int VisibleIndex(int r) const;            // -1 for a hidden or missing row
+    const std::vector<int>& Visible() const { return model.Visible(); }
+    int VisibleIndex(int r) const { return model.VisibleIndex(r); }
+    int RowCount() const { return model.GetCount(); }
     int ColumnX(int c) const;                 // left edge without scrolling
     void MoveCursor(int r, int c, bool byUser);
     bool MoveByRows(int delta);
@@ -261,9 +293,7 @@ private:
     int PageRows() const;
 
     std::deque<Column> columns;  // deque: ItemRect references stay valid
-    std::vector<Row> rows;
-    mutable std::vector<int> visible;  // data rows shown, in display order
-    mutable bool visibleDirty = false;
+    GridModel model;
     bool ready = true;
     int cursorRow = -1, cursorCol = -1;
     int lastAppended = -1;  // the current row until the cursor moves
@@ -279,13 +309,10 @@ private:
     ScrollBar hscroll, vscroll;
     int rowHeight = DefaultRowHeight;
 
-    bool selectRow = true, movingCols = false, movingRows = false, dragging = false, inserting = false,
-         appending = false, removing = false, duplicating = false, accepting = false, canceling = false,
-         moving = false, navigating = false, closing = false, editing = false, clipboard = false,
-         extraPaste = false, fixedPaste = false, drawFocus = false, askRemove = false, fullColResizing = true,
-         multiSelect = false, resizingRows = true, sorting = true, multiSorting = false, editCell = false,
-         oneClickEdit = false, searching = false, tabChangesRow = false, tabAddsRow = false,
-         enterLikeTab = false, popups = true;
+    bool inserting = false, appending = false, duplicating = false, removing = false, moving = false,
+         editing = false, clipboard = false, extraPaste = false, fixedPaste = false, drawFocus = false,
+         askRemove = false, sorting = true, oneClickEdit = false, searching = false, tabChangesRow = false,
+         tabAddsRow = false, enterLikeTab = false;
     int resizeColMode = 0;
 };
 

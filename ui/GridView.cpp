@@ -198,7 +198,7 @@ void GridCtrl::PaintRows(Canvas& w) {
             if (columns[c].editor && columns[c].editor->IsReadOnly())
                 style |= GD_READONLY;
             w.FillRect({x, y, cx, rowHeight}, plain);
-            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, Cell(r, c), style, fg, bg, false, 0, 0);
+            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, model.Get(r, c), style, fg, bg, false, 0, 0);
             w.DrawLine(x + cx - 1, y, x + cx - 1, y + rowHeight - 1, LineColor);
             w.DrawLine(x, y + rowHeight - 1, x + cx - 1, y + rowHeight - 1, LineColor);
             if (isCursor && drawFocus)
@@ -408,10 +408,10 @@ bool GridCtrl::Key(dword key, int count) {
         return MoveByRows(PageRows());
     case K_HOME:
     case K_CTRL | K_HOME:
-        return MoveByRows(-(int)rows.size() - 1);
+        return MoveByRows(-RowCount() - 1);
     case K_END:
     case K_CTRL | K_END:
-        return MoveByRows((int)rows.size() + 1);
+        return MoveByRows(RowCount() + 1);
     case K_LEFT:
         if (cursorRow >= 0 && cursorCol > 0)
             MoveCursor(cursorRow, cursorCol - 1, true);

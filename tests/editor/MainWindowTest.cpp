@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "base/Translate.h"
-#include "lexquill/ColoredStatus.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
@@ -50,19 +49,12 @@ TEST_F(MainWindowTest, StartsWithThirtyEmptyDisabledRowsAndTheLayout) {
     EXPECT_EQ(grid.GetColumnName(1), "Translation");
     EXPECT_EQ(grid.GetColumnWidth(0), 755);
     EXPECT_EQ(grid.GetColumnWidth(1), 755);
-    EXPECT_EQ(grid.GetEditor(0), &w().masterEdit);
-    EXPECT_EQ(grid.GetEditor(1), &w().translationEdit);
-    EXPECT_NE(dynamic_cast<ColoredStatus*>(grid.GetDisplay(0)), nullptr);
-    EXPECT_EQ(dynamic_cast<ColoredStatus*>(grid.GetDisplay(1)), nullptr);
     EXPECT_EQ(grid.GetCount(), 30);
     for (int r = 0; r < grid.GetCount(); r++)
         EXPECT_TRUE(grid.Get(r, 0).empty() && grid.Get(r, 1).empty()) << r;
     EXPECT_FALSE(grid.IsEnabled());
     EXPECT_FALSE(grid.IsModified());
     EXPECT_TRUE(grid.IsOneClickEdit());
-    EXPECT_EQ(grid.GetRowHeight(), 26);
-    EXPECT_FALSE(grid.HorzScroll().IsAutoHide());
-    EXPECT_FALSE(grid.VertScroll().IsAutoHide());
 
     EXPECT_EQ(w().statusbar.GetText(), StatusHintText);
     EXPECT_TRUE(w().filterOpenButton.IsShown());

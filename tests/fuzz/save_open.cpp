@@ -1,5 +1,6 @@
-// A save followed by an open: random grid cells go through the language-file
-// writer and come back through the reader. What comes back must be the rows
+// A save followed by an open, on the grid's model: random cells are written
+// row by row as the save command writes them and come back through the rows
+// the open command builds. What comes back must be the rows
 // as saved, with only the changes the format makes:
 // - a double quote comes back as an apostrophe;
 // - a marker tilde (the first or last byte) is written as a blank and comes
@@ -26,7 +27,9 @@
 
 #include "base/Text.h"
 #include "lexquill/LanguageFile.h"
+#include "lexquill/RowCommands.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "ui/GridModel.h"
 
 namespace {
 
@@ -93,24 +96,32 @@ void CheckHandWrittenFile(const std::vector<LanguageEntry>& texts) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> pieces = fuzz::Pieces(data, size);
-    std::vector<LanguageEntry> cells;
+    ui::GridModel saved;
+    saved.SetColumnCount(2);
     std::vector<LanguageEntry> expected;
     for (size_t i = 0; i < pieces.size(); i += 2) {
         LanguageEntry row{pieces[i], i + 1 < pieces.size() ? pieces[i + 1] : std::string()};
         row.master.erase(std::remove(row.master.begin(), row.master.end(), '\n'), row.master.end());
         row.translation.erase(std::remove(row.translation.begin(), row.translation.end(), '\n'),
                               row.translation.end());
-        cells.push_back(row);
+        const int r = saved.GetCount();
+        saved.Set(r, 0, row.master);
+        saved.Set(r, 1, row.translation);
         std::string master = AsReadBack(row.master, false);
         if (!master.empty())
             expected.push_back({MarkSpaces(master), MarkSpaces(AsReadBack(row.translation, true))});
     }
-    const std::string file = WriteLanguageFile("/tmp/DE-DE.UTF-8.tr", cells);
-    std::vector<LanguageEntry> read = ReadLanguageEntries(file).ToVector();
-    fuzz::Check(read.size() == expected.size(), "every row with a master text is read back");
-    for (size_t i = 0; i < read.size(); i++) {
-        fuzz::Check(read[i].master == expected[i].master, "the master text comes back");
-        fuzz::Check(read[i].translation == expected[i].translation, "the translation comes back");
+    std::string file = LanguageHeaderLine("/tmp/DE-DE.UTF-8.tr") + "\n";
+    for (int r = 0; r < saved.GetCount(); r++)
+        AppendLanguageEntry(file, saved.Get(r, 0), saved.Get(r, 1));
+
+    ui::GridModel opened;
+    opened.SetColumnCount(2);
+    opened.SetRows(TakeLanguageRows(std::move(file), true));
+    fuzz::Check(opened.GetCount() == (int)expected.size(), "every row with a master text is read back");
+    for (int r = 0; r < opened.GetCount(); r++) {
+        fuzz::Check(opened.Get(r, 0) == expected[r].master, "the master text comes back");
+        fuzz::Check(opened.Get(r, 1) == expected[r].translation, "the translation comes back");
     }
     CheckHandWrittenFile(cells);
     return 0;

@@ -219,6 +219,44 @@ TEST_F(GridTest, GetAndSetOnTheEditedRowUseTheEditors) {
     EXPECT_TRUE(grid.HasFocus());
 }
 
+TEST_F(GridTest, ChangeOfManyRowsKeepsTheEditorsInStep) {
+    w.Fill(3);
+    grid.SetCursor(1, 1);
+    grid.DoEdit();
+    w.translationEdit.PeerEdited("typed", 5, 5);
+    std::string seen;
+    grid.ChangeRows([&](GridModel& rows) {
+        seen = rows.Get(1, 1);  // the change reads what Get reads
+        rows.Set(1, 0, "master");
+        rows.Set(2, 1, "other row");
+        rows.Set(4, 0, "appended");
+    });
+    EXPECT_EQ(seen, "typed");
+    EXPECT_EQ(w.masterEdit.GetText(), "master");       // a changed cell shows in its editor
+    EXPECT_EQ(w.translationEdit.GetText(), "typed");   // an untouched one keeps the live text
+    EXPECT_EQ(grid.GetModel().Get(1, 1), "t1");        // which is not stored before it is accepted
+    EXPECT_EQ(w.Column(1), "t0,typed,other row,,");
+    EXPECT_EQ(grid.GetCurrentRow(), 4);  // the row appended last
+    EXPECT_TRUE(grid.IsModified());
+    EXPECT_TRUE(grid.DoEndEdit());
+    EXPECT_EQ(w.Column(0), "m0,master,m2,,appended");
+    EXPECT_EQ(w.Column(1), "t0,typed,other row,,");
+}
+
+TEST_F(GridTest, SetRowsReplacesEveryRowInOneStep) {
+    w.Fill(3);
+    grid.HideRow(1);
+    grid.SetCursor(2, 1);
+    grid.DoEdit();
+    grid.SetRows({"a", "1", "b", "2"});
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_EQ(w.Column(0), "a,b");
+    EXPECT_EQ(w.Column(1), "1,2");
+    EXPECT_EQ(grid.GetVisibleCount(), 2);
+    EXPECT_EQ(grid.GetCurrentRow(), 1);
+    EXPECT_TRUE(grid.IsModified());
+}
+
 TEST_F(GridTest, AcceptingMarksModifiedOnlyWhenTextChanged) {
     struct Case {
         const char* typed;
@@ -523,7 +561,9 @@ TEST_F(GridTest, MenuMoveInsertAppendMarkModified) {
         {"Move down", "m0,m2,m1", 3},
         {"Insert", "m0,,m1,m2", 4},
         {"Append", "m0,m1,m2,", 4},
+        {"Duplicate", "m0,m1,m1,m2", 4},
     };
+    grid.Duplicating(true);  // the program leaves Duplicate out
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         grid.Clear();
@@ -607,8 +647,11 @@ TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
 }
 
 // A disabled grid is painted in the toolkit's insensitive colours, header included.
+// Master cells stay blank here: a master text's content colour replaces the
+// background in every state.
 TEST_F(GridTest, ADisabledGridPaintsInTheCanvasDisabledColours) {
-    w.Fill(2);
+    grid.Set(0, 1, "t0");
+    grid.Set(1, 1, "t1");
     grid.Disable();
     RecordingCanvas canvas;
     grid.Paint(canvas);

@@ -1,9 +1,10 @@
-// A grid set up as the editor sets up its entry grid, inside a window on the
-// headless backend, and a canvas that records what is painted.
+// The editor's entry grid, set up as the main window sets it up, inside a
+// window on the headless backend, and a canvas that records what is painted.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "lexquill/EntryGrid.h"
 #include "ui/GridCtrl.h"
 #include "ui/TopWindow.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -15,19 +16,11 @@ struct GridWindow {
     ui::GridCtrl grid;
 
     explicit GridWindow(bool advanced = true) {
-        window.SetRect(0, 0, 620, 26 + 10 * 26 + 30);
+        // The grid keeps 5 pixels to each side, 25 to the top and 30 to the
+        // bottom: a view of 600 x 316, the header and 11.5 rows.
+        window.SetRect(0, 0, 610, 25 + 26 + 10 * 26 + 30 + 30);
         window.AddChild(&grid);
-        grid.AddColumn("English", 300, true).Edit(masterEdit);
-        grid.AddColumn("Translation", 300, true).Edit(translationEdit);
-        grid.VSizePosZ(0, 0).HSizePosZ(10, 10);  // view: 600 x 316, header plus 11.5 rows
-        grid.SelectRow(false).MovingCols(false).MovingRows(true).Dragging(false);
-        grid.Inserting(advanced).Appending(advanced).Removing(advanced);
-        grid.Duplicating(false).Accepting(true).Canceling(true).Moving(true).Navigating(true).Closing(false);
-        grid.Editing(true).Clipboard(true).ExtraPaste(true).FixedPaste(true).DrawFocus(true).AskRemove(true);
-        grid.FullColResizing(false).ResizeColMode(1);
-        grid.MultiSelect(false).ResizingRows(false).Sorting(true).MultiSorting(false).EditCell();
-        grid.OneClickEdit(false).Searching(true).TabChangesRow(true).TabAddsRow(false).EnterLikeTab(true);
-        grid.Popups(false).SetDefaultRowHeight(26);
+        SetupEntryGrid(grid, masterEdit, translationEdit, 300, advanced);
         grid.Layout();
     }
     ui::HeadlessBackend& backend() { return session.backend; }
