@@ -112,17 +112,24 @@ bool MatchPattern(const char* name, const char* pattern) {
 
 }  // namespace
 
-bool FileSel::MatchMask(const std::string& fileName, const std::string& mask) {
+std::vector<std::string> FileSel::MaskPatterns(const std::string& mask) {
+    std::vector<std::string> patterns;
     size_t start = 0;
-    while (start <= mask.size()) {
-        size_t end = mask.find_first_of(" ,;", start);
+    while (start < mask.size()) {
+        size_t end = mask.find_first_of(" \t,;", start);
         if (end == std::string::npos)
             end = mask.size();
-        std::string pattern = mask.substr(start, end - start);
-        if (!pattern.empty() && MatchPattern(fileName.c_str(), pattern.c_str()))
-            return true;
+        if (end > start)
+            patterns.push_back(mask.substr(start, end - start));
         start = end + 1;
     }
+    return patterns;
+}
+
+bool FileSel::MatchMask(const std::string& fileName, const std::string& mask) {
+    for (const std::string& pattern : MaskPatterns(mask))
+        if (MatchPattern(fileName.c_str(), pattern.c_str()))
+            return true;
     return false;
 }
 

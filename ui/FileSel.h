@@ -10,7 +10,7 @@ class FileSel {
 public:
     struct FileType {
         std::string name;
-        std::string mask;  // patterns separated by blanks, commas or semicolons
+        std::string mask;  // patterns separated by blanks, tabs, commas or semicolons
     };
 
     FileSel& ClearTypes();
@@ -36,7 +36,10 @@ public:
     // The name the save-as selector stores for a typed name: the default
     // extension appended when the name holds no dot at all.
     std::string WithDefaultExt(const std::string& path) const;
-    // Whether a file name matches one of the type's patterns (case-sensitive, '*' and '?').
+    // The patterns of a mask: the pieces between blanks, tabs, commas and
+    // semicolons, empty pieces skipped (" *.txt" gives "*.txt").
+    static std::vector<std::string> MaskPatterns(const std::string& mask);
+    // Whether a file name matches one of the mask's patterns (case-sensitive, '*' and '?').
     static bool MatchMask(const std::string& fileName, const std::string& mask);
 
     // Backends: what the translator chose.

@@ -20,10 +20,29 @@ TEST(FileSel, TypesAndMasks) {
     const Case cases[] = {
         {"de-DE.tr", "*.tr", true},     {"de-DE.TR", "*.tr", false},   {"a.txt", "*.tr *.txt", true},
         {"a.txt", "*.tr,*.txt", true},  {"a.tr.bak", "*.tr", false},   {"ab.tr", "a?.tr", true},
-        {"abc", "*", true},             {"x", "", false},
+        {"abc", "*", true},             {"x", "", false},              {"de.tr", "*.txt\t*.tr", true},
+        {"a.txt", " *.txt", true},      {"a.txt", "*.tr; *.txt", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileSel::MatchMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+// The one splitter behind matching and both choosers' filters.
+TEST(FileSel, MaskPatternsSplitAtBlanksTabsCommasAndSemicolons) {
+    struct Case {
+        std::string mask;
+        std::vector<std::string> patterns;
+    };
+    const Case cases[] = {
+        {" *.txt", {"*.txt"}},
+        {"*.tr", {"*.tr"}},
+        {"*.txt\t*.tr", {"*.txt", "*.tr"}},
+        {"*.tr;*.TR, *.x  *.y", {"*.tr", "*.TR", "*.x", "*.y"}},
+        {" ,;\t ", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSel::MaskPatterns(c.mask), c.patterns) << c.mask;
 }
 
 TEST(FileSel, DefaultExtensionOnlyForNamesWithoutADot) {

@@ -71,7 +71,7 @@ void AddFilters(GtkFileChooser* chooser, const FileSel& sel) {
     for (const FileSel::FileType& type : sel.GetTypes()) {
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, ValidUtf8(type.name).c_str());
-        for (const std::string& pattern : MaskPatterns(type.mask))
+        for (const std::string& pattern : FileSel::MaskPatterns(type.mask))
             gtk_file_filter_add_pattern(filter, pattern.c_str());
         gtk_file_chooser_add_filter(chooser, filter);
     }
