@@ -1,5 +1,8 @@
 #include "ui/FileSel.h"
 
+#include <sys/stat.h>
+
+#include "base/Path.h"
 #include "ui/Backend.h"
 
 namespace ui {
@@ -54,23 +57,51 @@ FileSel& FileSel::ClearFiles() {
 
 bool FileSel::ExecuteOpen(const std::string& title) {
     files.clear();
-    return KeepChosenFolder(GetBackend().RunFileSel(*this, false, title));
+    return KeepChoice(GetBackend().RunFileSel(*this, false, title));
 }
 
 bool FileSel::ExecuteSaveAs(const std::string& title) {
     files.clear();
-    return KeepChosenFolder(GetBackend().RunFileSel(*this, true, title));
+    return KeepChoice(GetBackend().RunFileSel(*this, true, title));
 }
 
-// A selector used again without a folder of its own starts where the last
-// file was chosen (the machine list is merged back from where it was saved).
-bool FileSel::KeepChosenFolder(bool chosen) {
+// A selector used again without a folder or name of its own starts as its
+// last choice left it: in that file's folder, proposing its name (the machine
+// list is merged back from where it was saved).
+bool FileSel::KeepChoice(bool chosen) {
     if (chosen && !files.empty()) {
         size_t slash = files[0].find_last_of('/');
         if (slash != std::string::npos)
             activeDir = files[0].substr(0, slash == 0 ? 1 : slash);
+        presetName = slash == std::string::npos ? files[0] : files[0].substr(slash + 1);
     }
     return chosen;
+}
+
+namespace {
+
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+bool AskYesNo(const std::vector<Paragraph>& question) {
+    return GetBackend().MessageBox(MessageKind::Question, MessageButtons::YesNo, question) == 1;
+}
+
+}  // namespace
+
+bool FileSel::MayOpen(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return true;
+    return AskYesNo({{TextRun{"The file ", false}, TextRun{NameOf(path), true}, TextRun{" does not exist.", false}},
+                     {TextRun{"Do you want to continue?", false}}});
+}
+
+bool FileSel::MayReplace(const std::string& path) {
+    if (!base::FileExists(path))
+        return true;
+    return AskYesNo({{TextRun{"A file named ", false}, TextRun{NameOf(path), true},
+                      TextRun{" already exists.", false}},
+                     {TextRun{"Do you want to replace it?", false}}});
 }
 
 std::string FileSel::GetFile(int i) const { return i >= 0 && i < (int)files.size() ? files[i] : std::string(); }

@@ -20,6 +20,7 @@ public:
     FileSel& DefaultExt(const std::string& ext);  // without the dot
     FileSel& ActiveDir(const std::string& dir);
     FileSel& Set(const std::string& fileName);  // the name proposed in the name field
+    // Forgets the chosen files, so that no name is proposed.
     FileSel& ClearFiles();
 
     bool ExecuteOpen(const std::string& title = "");
@@ -42,11 +43,17 @@ public:
     // Whether a file name matches one of the mask's patterns (case-sensitive, '*' and '?').
     static bool MatchMask(const std::string& fileName, const std::string& mask);
 
+    // Backends: whether an open selector may take a chosen path: anything that
+    // exists, or a missing name the translator chooses to go on with (asked).
+    static bool MayOpen(const std::string& path);
+    // Backends: whether a save-as selector may take a chosen path: a new name,
+    // or an existing file the translator chooses to replace (asked).
+    static bool MayReplace(const std::string& path);
     // Backends: what the translator chose.
     void SetResult(const std::vector<std::string>& chosen) { files = chosen; }
 
 private:
-    bool KeepChosenFolder(bool chosen);
+    bool KeepChoice(bool chosen);
 
     std::vector<FileType> types;
     std::string defaultExt, activeDir, presetName;
