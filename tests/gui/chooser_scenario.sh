@@ -96,6 +96,19 @@ fc_open_missing() {
         not_ok "chooser: the empty grid saves as an empty missing.tr"
         find "$work" -name '*.tr' | sed 's/^/# /'
     fi
+
+    # Saved again under the proposed name, the file now exists: the chooser asks first.
+    menu_pick 18 Up Up Up Return
+    focus_dialog "Save Language file .*" && xdotool key Return
+    if focus_dialog mylexquillplus; then
+        ok "chooser: saving over an existing file asks first"
+        shot chooser-replace-question
+        xdotool key Return  # Yes
+    else
+        shot chooser-replace-no-question
+        not_ok "chooser: saving over an existing file asks first"
+    fi
+    check "chooser: Yes to replacing ends the chooser" wait_for 10 window_gone "Save Language file .*"
 }
 
 scenario_chooser() {

@@ -106,8 +106,10 @@ gboolean ReturnInNameField(GtkWidget* dialog, GdkEventKey* event, gpointer) {
                  event->keyval == GDK_KEY_ISO_Enter;
     if (!enter || (event->state & gtk_accelerator_get_default_mod_mask()) != 0)
         return FALSE;
+    // The name or location field only: not the search field, nor a field in
+    // a pop-over (the new folder's name).
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
-    if (!GTK_IS_ENTRY(focus) || GTK_IS_SEARCH_ENTRY(focus))
+    if (!GTK_IS_ENTRY(focus) || GTK_IS_SEARCH_ENTRY(focus) || gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER))
         return FALSE;
     gtk_dialog_response(GTK_DIALOG(dialog), chosenResponse);
     return TRUE;
