@@ -123,8 +123,11 @@ void FileActivated(GtkFileChooser* chooser, gpointer) { gtk_dialog_response(GTK_
 std::string Checked(GtkFileChooser* chooser, const FileSel& sel, bool saveAs, const std::string& path) {
     if (IsFolder(path)) {
         gtk_file_chooser_set_current_folder(chooser, path.c_str());
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
         if (saveAs)
             gtk_file_chooser_set_current_name(chooser, "");
+        else if (GTK_IS_ENTRY(focus) && !GTK_IS_SEARCH_ENTRY(focus))
+            gtk_entry_set_text(GTK_ENTRY(focus), "");
         return "";
     }
     if (!saveAs)
