@@ -60,7 +60,7 @@ bool lexquill::WriteFileWithProgress(const std::string& path, const std::string&
 bool lexquill::ChosenSaveName(const std::string& ext, std::string& path) {
     const std::string confirmed = base::UnixPath(fileSel.GetFile(0));
     path = base::ForceExt(confirmed, ext);
-    return path == confirmed || !base::FileExists(path) || ui::FileSel::AskReplace(path);
+    return path == confirmed || ui::FileSel::MayReplace(path);
 }
 
 // [SECTION] Saving

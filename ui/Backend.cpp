@@ -35,10 +35,6 @@ Backend* current = nullptr;
 
 }  // namespace
 
-bool Backend::AskReplaceFile(const std::string& path) {
-    return MessageBox(MessageKind::Question, MessageButtons::YesNo, FileSel::ReplaceQuestion(path)) == 1;
-}
-
 Backend& GetBackend() {
     static NullBackend null;
     return current ? *current : null;

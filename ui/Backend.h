@@ -29,9 +29,6 @@ public:
 
     virtual int MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) = 0;
     virtual bool RunFileSel(FileSel& sel, bool saveAs, const std::string& title) = 0;
-    // The save-as chooser's question about replacing an existing file, asked on
-    // its own; true for Yes. By default FileSel::ReplaceQuestion in a message box.
-    virtual bool AskReplaceFile(const std::string& path);
     virtual std::unique_ptr<ProgressPeer> CreateProgress() = 0;
     // Shows a pop-up menu at the mouse pointer and runs the chosen item.
     virtual void PopupMenu(const MenuBuilder& builder) = 0;

@@ -1,5 +1,8 @@
 #include "ui/FileSel.h"
 
+#include <sys/stat.h>
+
+#include "base/Path.h"
 #include "ui/Backend.h"
 #include "ui/FocusReturn.h"
 
@@ -56,35 +59,55 @@ FileSel& FileSel::ClearFiles() {
 bool FileSel::ExecuteOpen(const std::string& title) {
     FocusReturnScope focus;
     files.clear();
-    return KeepChosenFolder(GetBackend().RunFileSel(*this, false, title));
+    return KeepChoice(GetBackend().RunFileSel(*this, false, title));
 }
 
 bool FileSel::ExecuteSaveAs(const std::string& title) {
     FocusReturnScope focus;
     files.clear();
-    return KeepChosenFolder(GetBackend().RunFileSel(*this, true, title));
+    return KeepChoice(GetBackend().RunFileSel(*this, true, title));
 }
 
-// A selector used again without a folder of its own starts where the last
-// file was chosen (the machine list is merged back from where it was saved).
-bool FileSel::KeepChosenFolder(bool chosen) {
+// A selector used again without a folder or name of its own starts as its
+// last choice left it: in that file's folder, proposing its name (the machine
+// list is merged back from where it was saved).
+bool FileSel::KeepChoice(bool chosen) {
     if (chosen && !files.empty()) {
         size_t slash = files[0].find_last_of('/');
         if (slash != std::string::npos)
             activeDir = files[0].substr(0, slash == 0 ? 1 : slash);
+        presetName = slash == std::string::npos ? files[0] : files[0].substr(slash + 1);
     }
     return chosen;
 }
 
-std::string FileSel::GetFile(int i) const { return i >= 0 && i < (int)files.size() ? files[i] : std::string(); }
+namespace {
 
-std::vector<Paragraph> FileSel::ReplaceQuestion(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    return {{TextRun{"A file named ", false}, TextRun{name, true}, TextRun{" already exists.", false}},
-            {TextRun{"Do you want to replace it?", false}}};
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+bool AskYesNo(const std::vector<Paragraph>& question) {
+    return GetBackend().MessageBox(MessageKind::Question, MessageButtons::YesNo, question) == 1;
 }
 
-bool FileSel::AskReplace(const std::string& path) { return GetBackend().AskReplaceFile(path); }
+}  // namespace
+
+bool FileSel::MayOpen(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return true;
+    return AskYesNo({{TextRun{"The file ", false}, TextRun{NameOf(path), true}, TextRun{" does not exist.", false}},
+                     {TextRun{"Do you want to continue?", false}}});
+}
+
+bool FileSel::MayReplace(const std::string& path) {
+    if (!base::FileExists(path))
+        return true;
+    return AskYesNo({{TextRun{"A file named ", false}, TextRun{NameOf(path), true},
+                      TextRun{" already exists.", false}},
+                     {TextRun{"Do you want to replace it?", false}}});
+}
+
+std::string FileSel::GetFile(int i) const { return i >= 0 && i < (int)files.size() ? files[i] : std::string(); }
 
 std::string FileSel::WithDefaultExt(const std::string& path) const {
     if (defaultExt.empty() || path.empty())
@@ -123,17 +146,24 @@ bool MatchPattern(const char* name, const char* pattern) {
 
 }  // namespace
 
-bool FileSel::MatchMask(const std::string& fileName, const std::string& mask) {
+std::vector<std::string> FileSel::MaskPatterns(const std::string& mask) {
+    std::vector<std::string> patterns;
     size_t start = 0;
-    while (start <= mask.size()) {
-        size_t end = mask.find_first_of(" ,;", start);
+    while (start < mask.size()) {
+        size_t end = mask.find_first_of(" \t,;", start);
         if (end == std::string::npos)
             end = mask.size();
-        std::string pattern = mask.substr(start, end - start);
-        if (!pattern.empty() && MatchPattern(fileName.c_str(), pattern.c_str()))
-            return true;
+        if (end > start)
+            patterns.push_back(mask.substr(start, end - start));
         start = end + 1;
     }
+    return patterns;
+}
+
+bool FileSel::MatchMask(const std::string& fileName, const std::string& mask) {
+    for (const std::string& pattern : MaskPatterns(mask))
+        if (MatchPattern(fileName.c_str(), pattern.c_str()))
+            return true;
     return false;
 }
 

@@ -12,7 +12,7 @@ class FileSel {
 public:
     struct FileType {
         std::string name;
-        std::string mask;  // patterns separated by blanks, commas or semicolons
+        std::string mask;  // patterns separated by blanks, tabs, commas or semicolons
     };
 
     FileSel& ClearTypes();
@@ -22,6 +22,7 @@ public:
     FileSel& DefaultExt(const std::string& ext);  // without the dot
     FileSel& ActiveDir(const std::string& dir);
     FileSel& Set(const std::string& fileName);  // the name proposed in the name field
+    // Forgets the chosen files, so that no name is proposed.
     FileSel& ClearFiles();
 
     bool ExecuteOpen(const std::string& title = "");
@@ -38,19 +39,23 @@ public:
     // The name the save-as selector stores for a typed name: the default
     // extension appended when the name holds no dot at all.
     std::string WithDefaultExt(const std::string& path) const;
-    // The save-as selector's question before it lets an existing file be replaced.
-    static std::vector<Paragraph> ReplaceQuestion(const std::string& path);
-    // Asks that question, in the toolkit chooser's own words, about a file the
-    // selector did not confirm; true when the translator agrees.
-    static bool AskReplace(const std::string& path);
-    // Whether a file name matches one of the type's patterns (case-sensitive, '*' and '?').
+    // The patterns of a mask: the pieces between blanks, tabs, commas and
+    // semicolons, empty pieces skipped (" *.txt" gives "*.txt").
+    static std::vector<std::string> MaskPatterns(const std::string& mask);
+    // Whether a file name matches one of the mask's patterns (case-sensitive, '*' and '?').
     static bool MatchMask(const std::string& fileName, const std::string& mask);
 
+    // Backends: whether an open selector may take a chosen path: anything that
+    // exists, or a missing name the translator chooses to go on with (asked).
+    static bool MayOpen(const std::string& path);
+    // Backends: whether a save-as selector may take a chosen path: a new name,
+    // or an existing file the translator chooses to replace (asked).
+    static bool MayReplace(const std::string& path);
     // Backends: what the translator chose.
     void SetResult(const std::vector<std::string>& chosen) { files = chosen; }
 
 private:
-    bool KeepChosenFolder(bool chosen);
+    bool KeepChoice(bool chosen);
 
     std::vector<FileType> types;
     std::string defaultExt, activeDir, presetName;

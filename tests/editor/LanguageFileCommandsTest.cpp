@@ -338,17 +338,44 @@ TEST_F(FileCommandsTest, OpenedAndSavedFileKeepsItsBytes) {
     EXPECT_EQ(ReadBytes(path), saved);
 }
 
+// A typed name where nothing exists is asked about; going on gives an empty
+// grid named after it, No returns to the selector.
 TEST_F(FileCommandsTest, OpenMissingFileGivesAnEmptyGrid) {
-    SetRows({{"a", "b"}});
-    std::string path = dir.File("missing.tr");
-    Open(path);
-    EXPECT_EQ(grid().GetCount(), 0);
-    EXPECT_EQ(grid().GetColumnName(1), "Translation missing.tr");
-    EXPECT_TRUE(grid().IsEnabled());
-    EXPECT_FALSE(grid().IsModified());
-    EXPECT_TRUE(w().fileLoaded);
-    EXPECT_EQ(w().currentFile, path);
-    EXPECT_TRUE(backend().messages.empty());
+    for (int create = 0; create < 2; create++) {
+        SetRows({{"a", "b"}});
+        w().currentFile = "";
+        std::string path = dir.File("missing.tr");
+        size_t before = MessageCount();
+        backend().Choose(path);
+        backend().Answer(1);
+        create ? w().CreateLanguageFile() : w().OpenLanguageFile();
+        EXPECT_EQ(grid().GetCount(), 0);
+        EXPECT_EQ(grid().GetColumnName(1), create ? "Translation " : "Translation missing.tr");
+        EXPECT_TRUE(grid().IsEnabled());
+        EXPECT_FALSE(grid().IsModified());
+        EXPECT_TRUE(w().fileLoaded);
+        EXPECT_EQ(w().currentFile, path);
+        ASSERT_EQ(MessageCount(), before + 1);
+        EXPECT_EQ(LastMessage(), "The file missing.tr does not exist.\nDo you want to continue?");
+    }
+}
+
+TEST_F(FileCommandsTest, NoToTheMissingFileReturnsToTheSelector) {
+    std::string opened = OpenText("de.tr", ExampleFile);
+    backend().Choose(dir.File("missing.tr"));
+    backend().Answer(0);
+    backend().ChooseCancel();
+    w().OpenLanguageFile();
+    EXPECT_EQ(grid().GetCount(), 3);
+    EXPECT_EQ(w().currentFile, opened);
+    EXPECT_EQ(grid().GetColumnName(1), "Translation de.tr");
+
+    backend().Choose(dir.File("missing.tr"));
+    backend().Answer(0);
+    backend().Choose(opened);
+    w().CreateLanguageFile();
+    EXPECT_EQ(grid().GetCount(), 3);
+    EXPECT_EQ(backend().Unanswered(), 0);
 }
 
 TEST_F(FileCommandsTest, OpenUnreadableFileChangesNothing) {

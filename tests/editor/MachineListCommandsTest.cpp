@@ -44,6 +44,26 @@ TEST_F(MachineListTest, ExportWritesOneMasterPerLine) {
     EXPECT_EQ(backend().progressEvents.back().what, "close");
 }
 
+// The export's selector starts as the save left it; the save itself proposes the current file.
+TEST_F(MachineListTest, ExportProposesTheNameChosenLast) {
+    OpenText("DE-DE.UTF-8.tr", "LANGUAGE \"DE-DE.UTF-8\";\n\"Open\",\n\t\"\";\n");
+    backend().Choose(dir.File("merged.tr"));
+    ASSERT_TRUE(w().SaveLanguageFile());
+    EXPECT_EQ(backend().fileSelections.back().presetName, "DE-DE.UTF-8.tr");
+
+    Export(dir.File("list.txt"));
+    EXPECT_EQ(backend().fileSelections.back().presetName, "merged.tr");
+    EXPECT_EQ(backend().fileSelections.back().activeDir + "/merged.tr", dir.File("merged.tr"));
+
+    MergeBack(dir.File("list.txt"));
+    EXPECT_EQ(backend().fileSelections.back().presetName, "list.txt");
+
+    backend().Choose(dir.File("merged.tr"));
+    ASSERT_TRUE(w().SaveLanguageFile());
+    EXPECT_EQ(backend().fileSelections.back().presetName, "merged.tr");
+    EXPECT_EQ(backend().Unanswered(), 0);
+}
+
 TEST_F(MachineListTest, ExportNameEndsInTxtAndKeepsTheMark) {
     struct Case {
         std::string typed, written;
@@ -160,8 +180,11 @@ TEST_F(MachineListTest, LengthMustMatchTheGrid) {
         SetRows({{"a", ""}, {"b", ""}, {"c", ""}});
         std::string path = std::string(c.what) == "missing file" ? dir.File("missing.txt") : dir.Write("l.txt", c.list);
         size_t before = MessageCount();
+        bool missing = std::string(c.what) == "missing file";
+        if (missing)
+            backend().Answer(1);  // go on with the missing file
         MergeBack(path);
-        ASSERT_EQ(MessageCount(), before + 1) << c.what;
+        ASSERT_EQ(MessageCount(), before + 1 + missing) << c.what;
         EXPECT_EQ(LastMessage(), "Length of translation file differ") << c.what;
         EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Information);
         EXPECT_EQ(GridRows(), (Rows{{"a", ""}, {"b", ""}, {"c", ""}})) << c.what;

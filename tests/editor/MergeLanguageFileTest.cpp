@@ -150,12 +150,14 @@ TEST_F(MergeTest, UnreadableFileChangesNothing) {
 
 TEST_F(MergeTest, MissingFileOnlyEnablesTheGrid) {
     StartGrid();
+    backend().Answer(1);  // Merge answers the merge question; this goes on with the missing file
     Merge(dir.File("missing.tr"));
     EXPECT_EQ(GridRows(), StartRows());
     EXPECT_TRUE(grid().IsEnabled());
     EXPECT_FALSE(grid().IsModified());
     EXPECT_TRUE(w().fileLoaded);
-    EXPECT_EQ(backend().messages.size(), 1u);  // the question only
+    EXPECT_EQ(backend().messages.size(), 2u);  // the merge question and the missing file's
+    EXPECT_EQ(backend().Unanswered(), 0);
 }
 
 // The merge looks rows up by key; the result must be the one a scan of every

@@ -35,21 +35,6 @@ TEST(GtkText, ParagraphMarkupEscapesEveryRun) {
     EXPECT_EQ(ParagraphMarkup(paragraph), "File &lt;a&gt; &amp; &quot;b&quot;<b>QUIT!</b>");
 }
 
-TEST(GtkText, MaskPatternsSplitAtBlanksCommasAndSemicolons) {
-    struct Case {
-        std::string mask;
-        std::vector<std::string> patterns;
-    };
-    const Case cases[] = {
-        {" *.txt", {"*.txt"}},
-        {"*.tr", {"*.tr"}},
-        {"*.tr;*.TR, *.x  *.y", {"*.tr", "*.TR", "*.x", "*.y"}},
-        {" ,; ", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MaskPatterns(c.mask), c.patterns) << c.mask;
-}
-
 TEST(GtkText, OffsetsBetweenBytesAndCharacters) {
     const std::string text = "a\xc3\xa9\xe2\x82\xac" "b";  // a, e-acute (2 bytes), euro (3 bytes), b
     EXPECT_EQ(CharOffset(text, 0), 0);

@@ -186,6 +186,14 @@ choose_file() {
     return_until_gone "$1"
 }
 
+# In the focused file chooser titled $1: selects the whole name field with
+# Ctrl+A, types $2 over it and presses Return until the chooser goes.
+choose_file_over() {
+    xdotool key ctrl+a
+    xdotool type --delay 30 -- "$2"
+    return_until_gone "$1"
+}
+
 # Presses Return until the window titled $1 goes, three times at most.
 return_until_gone() {
     local try

@@ -5,15 +5,8 @@
 # DE-DE.tr, which exists: it asks first, and No leaves the file's bytes as they
 # were and writes nothing else.
 
-# Presses No in the focused question: GTK's buttons take Alt and the
-# underlined letter, the X11 program's move the focus from Yes with Tab.
-ow_answer_no() {
-    if ldd "$binary" | grep -q 'libgtk-3'; then
-        xdotool key alt+n
-    else
-        xdotool key Tab Return
-    fi
-}
+# Presses No in the focused question: Escape answers No in both programs.
+ow_answer_no() { xdotool key Escape; }
 
 # The files in folder $1, by name, on one line.
 ow_files() { (cd "$1" && ls -A | tr '\n' ' '); }

@@ -165,8 +165,9 @@ step_merge_list() {
         return 1
     fi
     shot 13-merge-list-chooser
+    # The chooser starts as the export left it, proposing list.txt.
     check "File > Merge txt file of google translation: translated.txt is chosen" \
-        choose_file "Select google translation File" 0 translated.txt
+        choose_file_over "Select google translation File" translated.txt
     # A list whose length does not fit would be refused with a message box.
     check "the translated list is merged without a message" wait_for 10 only_main_window
     wait_for 5 main_settled

@@ -8,25 +8,9 @@
 
 namespace ui::fltk {
 
-// The patterns of a mask: pieces between blanks, commas and semicolons; empty pieces are skipped.
-inline std::vector<std::string> SplitMask(const std::string& mask) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : mask + " ") {
-        if (c == ' ' || c == ',' || c == ';' || c == '\t') {
-            if (!piece.empty())
-                pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    return pieces;
-}
-
 // One chooser pattern for a mask: "*.tr", or "{*.txt,*.text}" for several.
 inline std::string ChooserPattern(const std::string& mask) {
-    std::vector<std::string> pieces = SplitMask(mask);
+    std::vector<std::string> pieces = FileSel::MaskPatterns(mask);
     if (pieces.empty())
         return "*";
     if (pieces.size() == 1)

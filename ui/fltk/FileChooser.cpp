@@ -5,7 +5,8 @@
 // working folder and moves the cursor to the front of the field on each key,
 // so a name typed over the proposed one came out mangled. The field therefore
 // gets handlers of our own: typing leaves the text alone, Enter or OK opens a
-// typed folder or takes the name, resolved against the chooser's folder.
+// typed folder or takes the name, resolved against the chooser's folder (an
+// open chooser asks first about a name where nothing exists).
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
@@ -23,11 +24,6 @@ namespace ui::fltk {
 
 namespace {
 
-bool IsFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool IsFolder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -36,13 +32,6 @@ bool IsFolder(const std::string& path) {
 std::string FileName(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Asked before an existing file is replaced.
-bool MayOverwrite(const std::string& path) {
-    if (!IsFile(path))
-        return true;
-    return RunMessageBox(MessageKind::Question, MessageButtons::YesNo, FileSel::ReplaceQuestion(path)) == 1;
 }
 
 // The first widget of type W inside a group, searched depth first.
@@ -64,7 +53,10 @@ struct NameField {
     Fl_File_Chooser& chooser;
     Fl_File_Input* input = nullptr;
     Fl_Return_Button* ok = nullptr;
-    bool mustExist = false;
+    bool openOnly = false;
+    // The path taken by Enter or OK. The chooser's own value() puts its folder
+    // in front of an absolute name that does not exist yet.
+    std::string chosen{};
 
     // What the field holds as an absolute path: "~" and "$VAR" expanded, a
     // relative name taken in the chooser's folder.
@@ -88,11 +80,10 @@ struct NameField {
             ok->deactivate();
             return;
         }
-        if (mustExist && !IsFile(path)) {
-            fl_alert("%s", Fl_File_Chooser::existing_file_label);
+        if (openOnly && !FileSel::MayOpen(path))
             return;
-        }
         input->value(path.c_str());
+        chosen = path;
         chooser.hide();
     }
 
@@ -155,26 +146,30 @@ bool RunFileChooser(FileSel& sel, bool saveAs, const std::string& title) {
                             saveAs ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, shownTitle.c_str());
     chooser.preview(0);
     NameField field{chooser};
-    field.mustExist = !saveAs;
+    field.openOnly = !saveAs;
     if (field.Hook())
         field.Propose(FileName(preset));
     else if (!preset.empty())
         chooser.value(PresetPath(dir, preset).c_str());
 
     chooser.show();
+    // Showing puts the folder into an open chooser's empty field; selected, a
+    // typed path replaces it and a typed name is still taken in that folder.
+    if (field.input && !saveAs)
+        field.input->position(field.input->size(), 0);
     Centre(chooser);
     while (chooser.shown())
         Fl::wait();
 
-    const char* chosen = chooser.value();
-    if (!chosen || !*chosen) {
+    const char* listed = chooser.value();
+    std::string path = !field.chosen.empty() ? field.chosen : listed ? listed : "";
+    if (path.empty()) {
         sel.SetResult({});
         return false;
     }
-    std::string path = chosen;
     if (saveAs) {
         path = sel.WithDefaultExt(path);
-        if (!MayOverwrite(path)) {
+        if (!FileSel::MayReplace(path)) {
             sel.SetResult({});
             return false;
         }

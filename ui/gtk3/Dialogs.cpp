@@ -71,12 +71,14 @@ void AddFilters(GtkFileChooser* chooser, const FileSel& sel) {
     for (const FileSel::FileType& type : sel.GetTypes()) {
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, ValidUtf8(type.name).c_str());
-        for (const std::string& pattern : MaskPatterns(type.mask))
+        for (const std::string& pattern : FileSel::MaskPatterns(type.mask))
             gtk_file_filter_add_pattern(filter, pattern.c_str());
         gtk_file_chooser_add_filter(chooser, filter);
     }
 }
 
+// Starts in the selector's folder; its proposed name is selected when that
+// file exists, and otherwise stands in a save chooser's name field.
 void Preset(GtkFileChooser* chooser, const FileSel& sel, bool saveAs) {
     const std::string& dir = sel.GetActiveDir();
     if (!dir.empty() && IsFolder(dir))
@@ -84,21 +86,54 @@ void Preset(GtkFileChooser* chooser, const FileSel& sel, bool saveAs) {
     const std::string& name = sel.GetPresetName();
     if (name.empty())
         return;
-    bool absolute = name[0] == '/';
-    if (absolute && FileExists(name))
-        gtk_file_chooser_set_filename(chooser, name.c_str());
+    std::string path = name[0] == '/' || dir.empty() ? name : dir.back() == '/' ? dir + name : dir + "/" + name;
+    if (FileExists(path))
+        gtk_file_chooser_set_filename(chooser, path.c_str());
     else if (saveAs)
         gtk_file_chooser_set_current_name(chooser, ValidUtf8(name.substr(name.rfind('/') + 1)).c_str());
 }
 
-bool AskOverwrite(GtkWidget* parent, const std::string& path) {
-    GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                            GTK_BUTTONS_YES_NO, "A file named \"%s\" already exists. Replace it?",
-                                            ValidUtf8(path.substr(path.rfind('/') + 1)).c_str());
-    gtk_window_set_title(GTK_WINDOW(ask), g_get_application_name() ? g_get_application_name() : "");
-    int response = gtk_dialog_run(GTK_DIALOG(ask));
-    gtk_widget_destroy(ask);
-    return response == GTK_RESPONSE_YES;
+// The chooser's own button answers with this id, not an accept id, and Return
+// in its name or location field and a file activated in its list (also from
+// its search) answer with it at once.
+// GTK's handling of an accept answer animates a press of the default button
+// (a quarter of a second, twice in a save chooser) and refuses names that do
+// not exist; what was chosen is checked here instead.
+constexpr int chosenResponse = 1;
+
+gboolean ReturnInNameField(GtkWidget* dialog, GdkEventKey* event, gpointer) {
+    bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
+                 event->keyval == GDK_KEY_ISO_Enter;
+    if (!enter || (event->state & gtk_accelerator_get_default_mod_mask()) != 0)
+        return FALSE;
+    // The name or location field only: not the search field, nor a field in
+    // a pop-over (the new folder's name).
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (!GTK_IS_ENTRY(focus) || GTK_IS_SEARCH_ENTRY(focus) || gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER))
+        return FALSE;
+    gtk_dialog_response(GTK_DIALOG(dialog), chosenResponse);
+    return TRUE;
+}
+
+void FileActivated(GtkFileChooser* chooser, gpointer) { gtk_dialog_response(GTK_DIALOG(chooser), chosenResponse); }
+
+// What the chooser may return for its chosen path: "" to stay open. A folder
+// is opened in the chooser; a missing name to open and an existing file to
+// replace are asked about.
+std::string Checked(GtkFileChooser* chooser, const FileSel& sel, bool saveAs, const std::string& path) {
+    if (IsFolder(path)) {
+        gtk_file_chooser_set_current_folder(chooser, path.c_str());
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+        if (saveAs)
+            gtk_file_chooser_set_current_name(chooser, "");
+        else if (GTK_IS_ENTRY(focus) && !GTK_IS_SEARCH_ENTRY(focus))
+            gtk_entry_set_text(GTK_ENTRY(focus), "");
+        return "";
+    }
+    if (!saveAs)
+        return FileSel::MayOpen(path) ? path : "";
+    std::string stored = sel.WithDefaultExt(path);
+    return FileSel::MayReplace(stored) ? stored : "";
 }
 
 // [SECTION] Progress window
@@ -207,30 +242,20 @@ bool GtkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title)
     std::string shownTitle = title.empty() ? (saveAs ? "Save as" : "Open") : ValidUtf8(title);
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         shownTitle.c_str(), OwnerWindow(), saveAs ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-        "Cancel", GTK_RESPONSE_CANCEL, saveAs ? "Save" : "Open", GTK_RESPONSE_ACCEPT, nullptr);
+        "Cancel", GTK_RESPONSE_CANCEL, saveAs ? "Save" : "Open", chosenResponse, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, saveAs);
     gtk_file_chooser_set_local_only(chooser, TRUE);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(ReturnInNameField), nullptr);
+    g_signal_connect(dialog, "file-activated", G_CALLBACK(FileActivated), nullptr);
     AddFilters(chooser, sel);
     Preset(chooser, sel, saveAs);
     std::string chosen;
-    while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-        gchar* name = gtk_file_chooser_get_filename(chooser);
-        if (!name)
-            continue;
-        std::string path = name;
-        g_free(name);
-        if (!saveAs) {
-            chosen = path;
-            break;
-        }
-        // GTK asked about the typed name; the stored name may have the default extension added.
-        std::string stored = sel.WithDefaultExt(path);
-        if (stored == path || !FileExists(stored) || AskOverwrite(dialog, stored)) {
-            chosen = stored;
-            break;
+    while (chosen.empty() && gtk_dialog_run(GTK_DIALOG(dialog)) == chosenResponse) {
+        if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
+            std::string path = name;
+            g_free(name);
+            chosen = Checked(chooser, sel, saveAs, path);
         }
     }
     gtk_widget_destroy(dialog);
@@ -239,12 +264,6 @@ bool GtkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title)
         return false;
     sel.SetResult({chosen});
     return true;
-}
-
-bool GtkBackend::AskReplaceFile(const std::string& path) {
-    bool yes = AskOverwrite(GTK_WIDGET(OwnerWindow()), path);
-    PumpEvents();
-    return yes;
 }
 
 std::unique_ptr<ProgressPeer> GtkBackend::CreateProgress() { return std::make_unique<GtkProgress>(); }

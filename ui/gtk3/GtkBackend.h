@@ -29,7 +29,6 @@ public:
     void PumpEvents() override;
     int MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) override;
     bool RunFileSel(FileSel& sel, bool saveAs, const std::string& title) override;
-    bool AskReplaceFile(const std::string& path) override;
     std::unique_ptr<ProgressPeer> CreateProgress() override;
     void PopupMenu(const MenuBuilder& builder) override;
     Rect GetWorkArea(Point p) override;

@@ -62,21 +62,6 @@ std::string ParagraphMarkup(const Paragraph& paragraph) {
     return markup;
 }
 
-std::vector<std::string> MaskPatterns(const std::string& mask) {
-    std::vector<std::string> patterns;
-    std::string piece;
-    for (char c : mask + " ") {
-        if (c == ' ' || c == ',' || c == ';' || c == '\t') {
-            if (!piece.empty())
-                patterns.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    return patterns;
-}
-
 int CharOffset(const std::string& text, int byteOffset) {
     if (byteOffset <= 0)
         return 0;

@@ -2,7 +2,6 @@
 // (valid UTF-8, character offsets, Pango markup). No display needed.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "ui/Prompt.h"
 
@@ -16,10 +15,6 @@ std::string ValidUtf8(const std::string& text);
 
 // Pango markup of a message-box paragraph: runs escaped, bold runs in <b>.
 std::string ParagraphMarkup(const Paragraph& paragraph);
-
-// The patterns of a file-type mask: split at blanks, commas and semicolons,
-// empty pieces skipped (" *.txt" gives "*.txt").
-std::vector<std::string> MaskPatterns(const std::string& mask);
 
 // Offsets in valid UTF-8 text: byte offset to character offset and back (clamped).
 int CharOffset(const std::string& text, int byteOffset);

@@ -119,27 +119,33 @@ bool HeadlessBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& t
     FileSelection rec{saveAs, title, sel.GetTypes(), sel.GetDefaultExt(), sel.GetActiveDir(), sel.GetPresetName(),
                       false, ""};
     sel.SetResult({});
-    if (choices.empty())
-        ++unansweredCount;
-    if (choices.empty() || choices.front() == std::string(1, '\0')) {
-        if (!choices.empty())
-            choices.pop_front();
+    // Each choice is one try in the same selector: a missing name that the
+    // translator does not go on with leaves the selector open for the next.
+    for (;;) {
+        if (choices.empty())
+            ++unansweredCount;
+        if (choices.empty() || choices.front() == std::string(1, '\0')) {
+            if (!choices.empty())
+                choices.pop_front();
+            fileSelections.push_back(rec);
+            return false;
+        }
+        std::string path = choices.front();
+        choices.pop_front();
+        if (!path.empty() && path[0] != '/' && !sel.GetActiveDir().empty()) {
+            std::string dir = sel.GetActiveDir();
+            path = (dir.back() == '/' ? dir : dir + "/") + path;
+        }
+        if (saveAs)
+            path = sel.WithDefaultExt(path);
+        else if (!FileSel::MayOpen(path))
+            continue;
+        sel.SetResult({path});
+        rec.chosen = true;
+        rec.path = path;
         fileSelections.push_back(rec);
-        return false;
+        return true;
     }
-    std::string path = choices.front();
-    choices.pop_front();
-    if (!path.empty() && path[0] != '/' && !sel.GetActiveDir().empty()) {
-        std::string dir = sel.GetActiveDir();
-        path = (dir.back() == '/' ? dir : dir + "/") + path;
-    }
-    if (saveAs)
-        path = sel.WithDefaultExt(path);
-    sel.SetResult({path});
-    rec.chosen = true;
-    rec.path = path;
-    fileSelections.push_back(rec);
-    return true;
 }
 
 std::unique_ptr<ProgressPeer> HeadlessBackend::CreateProgress() { return std::make_unique<HeadlessProgress>(*this); }

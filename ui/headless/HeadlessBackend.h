@@ -22,7 +22,9 @@ public:
     // Without one: OK 1, YesNo 0, YesNoCancel -1, recorded as not answered.
     void Answer(int result) { answers.push_back(result); }
     // The next file selector chooses path (an absolute path, or one relative to
-    // the selector's active folder); ChooseCancel cancels it.
+    // the selector's active folder); ChooseCancel cancels it. An open selector
+    // asks about a path where nothing exists (see Answer); after No it takes
+    // the next choice.
     void Choose(const std::string& path) { choices.push_back(path); }
     void ChooseCancel() { choices.push_back(std::string(1, '\0')); }
     // Runs when a window's modal loop starts (Run or Execute); it drives the
