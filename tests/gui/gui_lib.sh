@@ -144,15 +144,19 @@ pixels_changed() {
     [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo 999999
 }
 
-# True when the main window looks as at the previous call ($tmp/settled.png).
-main_settled() {
+# True when the screen's region $1 (WxH+X+Y) looks as at the previous call
+# ($tmp/settled.png).
+region_settled() {
     import -window root "$tmp/settle.png"
     local same=1
     [ -f "$tmp/settled.png" ] &&
-        (($(pixels_changed "$tmp/settle" "$tmp/settled" "${win_w}x${win_h}+$win_x+$win_y") == 0)) && same=0
+        (($(pixels_changed "$tmp/settle" "$tmp/settled" "$1") == 0)) && same=0
     mv "$tmp/settle.png" "$tmp/settled.png"
     return $same
 }
+
+# True when the main window looks as at the previous call.
+main_settled() { region_settled "${win_w}x${win_h}+$win_x+$win_y"; }
 
 # [SECTION] Menus and file choosers
 

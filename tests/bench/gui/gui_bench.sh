@@ -26,14 +26,7 @@ start_xvfb
 # [SECTION] One run
 
 # True when the whole screen looks as at the previous call.
-screen_settled() {
-    import -window root "$tmp/settle.png"
-    local same=1
-    [ -f "$tmp/settled.png" ] &&
-        (($(pixels_changed "$tmp/settle" "$tmp/settled" "${screen_w}x$screen_h+0+0") == 0)) && same=0
-    mv "$tmp/settle.png" "$tmp/settled.png"
-    return $same
-}
+screen_settled() { region_settled "${screen_w}x$screen_h+0+0"; }
 
 status_kib() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$app_pid/status"; }
 
