@@ -46,12 +46,21 @@ trap gui_cleanup EXIT
 
 # Starts Xvfb on a display it finds free itself (-displayfd), so that scripts
 # started at the same time never share one, and exports DISPLAY.
+# Two servers started at the same moment can race for one display number, and
+# the loser exits: a server that does not answer is started again.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for 10 grep -q '[0-9]' "$tmp/display" || return 1
-    export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
-    wait_for 5 xdpyinfo >/dev/null 2>&1
+    local try
+    for try in 1 2 3; do
+        Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        if wait_for 10 grep -q '[0-9]' "$tmp/display"; then
+            export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
+            wait_for 5 xdpyinfo >/dev/null 2>&1 && return 0
+        fi
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    done
+    return 1
 }
 
 # A private home and settings, so that GTK writes nothing into the real ones.
