@@ -1,6 +1,8 @@
 #include "base/RegExp.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -10,10 +12,64 @@ namespace base {
 
 namespace {
 
-// Bounds the work of one match, so a pattern with catastrophic backtracking
-// gives up (counted as no match) instead of hanging the editor.
-constexpr uint32_t kMatchLimit = 1000000;
-constexpr uint32_t kDepthLimit = 10000;
+// Work allowed to one search from one start position: a base and a share per
+// byte of the text, as a linear pattern may count a step or two per byte.
+// PCRE2 counts it afresh at every position the search tries, so it stops a
+// pattern that backtracks catastrophically at some position (within tens of
+// milliseconds on short texts), while a search that is merely slow at many
+// positions is bounded by the run's budget instead.
+constexpr uint64_t kMatchLimitBase = 10000000;
+constexpr uint64_t kMatchLimitPerByte = 8;
+uint32_t MatchLimit(size_t subjectSize) {
+    return static_cast<uint32_t>(std::min<uint64_t>(kMatchLimitBase + kMatchLimitPerByte * subjectSize, UINT32_MAX));
+}
+
+// The JIT keeps its backtracking frames on a stack of its own. A pattern with
+// a repeated group needs some 30 bytes of it per repetition; 512 MiB lets such
+// a pattern run over a cell of 10 MB. The memory is reserved, and only what a
+// search touches is ever used.
+constexpr size_t kJitStackStart = 64 * 1024;
+constexpr size_t kJitStackMax = 512u * 1024 * 1024;
+
+// The interpreter keeps its frames on the heap, some 300 bytes per repetition.
+constexpr uint64_t kHeapLimitBaseKiB = 64 * 1024;
+constexpr uint64_t kHeapLimitMaxKiB = 1024 * 1024;
+uint32_t HeapLimitKiB(size_t subjectSize) {
+    return static_cast<uint32_t>(std::min<uint64_t>(kHeapLimitBaseKiB + subjectSize / 2, kHeapLimitMaxKiB));
+}
+
+// A longer text is searched in windows of this many start positions, so that
+// the run's budget is looked at between them.
+constexpr size_t kWindow = 256 * 1024;
+
+// Reading the clock costs as much as a short search: searches of short texts
+// are timed one in kSampleEvery, and that time counts for all of them.
+constexpr unsigned kSampleEvery = 16;
+constexpr size_t kAlwaysTimed = 4096;
+
+// Not a PCRE2 code: the run's budget ran out between two windows.
+constexpr int kOverBudget = -100000;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One JIT stack per thread, shared by every pattern searched on it.
+pcre2_jit_stack* JitStack() {
+    struct Holder {
+        pcre2_jit_stack* stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+        ~Holder() { pcre2_jit_stack_free(stack); }
+    };
+    thread_local Holder holder;
+    return holder.stack;
+}
+
+bool IsGuardStop(int rc) {
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+           rc == PCRE2_ERROR_JIT_STACKLIMIT || rc == PCRE2_ERROR_NOMEMORY;
+}
 
 struct Span {
     size_t start, end;
@@ -38,13 +94,27 @@ std::vector<std::string> ReplacementPieces(const std::string& r) {
 
 }  // namespace
 
+RegExpBudget::RegExpBudget(double baseSeconds, double secondsPerByte)
+    : allowed(baseSeconds), perByte(secondsPerByte) {}
+
+void RegExpBudget::Charge(size_t bytes, double seconds) {
+    allowed += static_cast<double>(bytes) * perByte;
+    spent += seconds;
+}
+
 struct RegExp::Impl {
+    enum class Stop { None, Runaway, OverBudget };
+
     int options = 0;
     std::string pattern;
     bool compiled = false;
-    bool runaway = false;
+    bool jitted = false;
+    Stop stop = Stop::None;
+    int lastResult = PCRE2_ERROR_NOMATCH;
+    unsigned untimed = 0;  // short searches since the last timed one
     int errorCode = 0;
     size_t errorOffset = 0;
+    RegExpBudget* budget = nullptr;
     pcre2_code* code = nullptr;
     pcre2_match_data* matchData = nullptr;
     pcre2_match_context* matchContext = nullptr;
@@ -59,7 +129,9 @@ struct RegExp::Impl {
         code = nullptr;
         matchContext = nullptr;
         compiled = false;
-        runaway = false;
+        jitted = false;
+        stop = Stop::None;
+        lastResult = PCRE2_ERROR_NOMATCH;
         errorCode = 0;
     }
 
@@ -67,7 +139,7 @@ struct RegExp::Impl {
         if (compiled)
             return code != nullptr;
         compiled = true;
-        uint32_t flags = (options & UTF8) ? PCRE2_UTF : 0;
+        uint32_t flags = PCRE2_USE_OFFSET_LIMIT | ((options & UTF8) ? PCRE2_UTF : 0);
         PCRE2_SIZE offset = 0;
         code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &errorCode, &offset,
                              nullptr);
@@ -76,21 +148,85 @@ struct RegExp::Impl {
             return false;
         }
         errorCode = 0;
+        // Where the JIT is not available (or refuses the pattern) the interpreter searches.
+        jitted = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
         matchData = pcre2_match_data_create_from_pattern(code, nullptr);
         matchContext = pcre2_match_context_create(nullptr);
-        pcre2_set_match_limit(matchContext, kMatchLimit);
-        pcre2_set_depth_limit(matchContext, kDepthLimit);
+        pcre2_set_depth_limit(matchContext, UINT32_MAX);  // the heap limit bounds the interpreter's frames
         return true;
+    }
+
+    // One pcre2_match from start position from, trying no start beyond last.
+    int Search(const std::string& s, size_t from, PCRE2_SIZE last, uint32_t flags) {
+        pcre2_set_offset_limit(matchContext, last);
+        pcre2_set_match_limit(matchContext, MatchLimit(s.size()));
+        pcre2_set_heap_limit(matchContext, HeapLimitKiB(s.size()));
+        if (jitted)
+            pcre2_jit_stack_assign(matchContext, nullptr, JitStack());
+        auto subject = reinterpret_cast<PCRE2_SPTR>(s.data());
+        int rc = pcre2_match(code, subject, s.size(), from, flags, matchData, matchContext);
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT)  // the interpreter's frames live on the heap, which may have room
+            rc = pcre2_match(code, subject, s.size(), from, flags | PCRE2_NO_JIT, matchData, matchContext);
+        return rc;
+    }
+
+    void Charge(size_t bytes, double seconds) {
+        if (budget)
+            budget->Charge(bytes, seconds);
+    }
+
+    bool OverBudget() const { return budget && budget->IsExhausted(); }
+
+    // A long text, window by window, with the budget looked at between them.
+    int SearchInWindows(const std::string& s) {
+        uint32_t flags = 0;
+        for (size_t from = 0;;) {
+            const size_t last = from + kWindow;
+            const bool final = last >= s.size();
+            const Clock::time_point start = Clock::now();
+            int rc = Search(s, from, final ? PCRE2_UNSET : last, flags);
+            Charge((final ? s.size() : last + 1) - from, SecondsSince(start));
+            if (rc != PCRE2_ERROR_NOMATCH || final)
+                return rc;
+            if (OverBudget())
+                return kOverBudget;
+            flags = PCRE2_NO_UTF_CHECK;  // the first window checked the whole text
+            from = last + 1;
+            if (options & UTF8) {
+                while (from < s.size() && (static_cast<unsigned char>(s[from]) & 0xC0) == 0x80)
+                    ++from;  // every start before it was tried in the window before
+            }
+        }
     }
 
     // Runs the pattern on s; the match data then holds the first match.
     bool Run(const std::string& s) {
-        if (!Compile() || runaway)
+        lastResult = PCRE2_ERROR_NOMATCH;
+        if (!Compile() || stop != Stop::None)
             return false;
+        if (OverBudget()) {
+            stop = Stop::OverBudget;
+            return false;
+        }
         // In UTF mode PCRE2 checks the subject and reports invalid UTF-8 as an error.
-        int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), 0, 0, matchData, matchContext);
-        if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT)
-            runaway = true;
+        int rc;
+        if (s.size() > kWindow) {
+            rc = SearchInWindows(s);
+        } else if (budget && (s.size() >= kAlwaysTimed || ++untimed == kSampleEvery)) {
+            const double weight = s.size() >= kAlwaysTimed ? 1 : kSampleEvery;
+            untimed = 0;
+            const Clock::time_point start = Clock::now();
+            rc = Search(s, 0, PCRE2_UNSET, 0);
+            Charge(s.size(), weight * SecondsSince(start));
+        } else {
+            rc = Search(s, 0, PCRE2_UNSET, 0);
+            Charge(s.size(), 0);
+        }
+        if (IsGuardStop(rc))
+            stop = Stop::Runaway;
+        else if (rc == kOverBudget || OverBudget())
+            stop = Stop::OverBudget;
+        lastResult = rc;
         return rc >= 0;
     }
 };
@@ -120,15 +256,19 @@ std::string RegExp::GetError() {
     return std::string(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
 }
 
+void RegExp::SetBudget(RegExpBudget* budget) { impl->budget = budget; }
+
 bool RegExp::Match(const std::string& s) { return impl->Run(s); }
 
-bool RegExp::IsRunaway() const { return impl->runaway; }
+bool RegExp::IsRunaway() const { return impl->stop != Impl::Stop::None; }
+
+bool RegExp::IsOverBudget() const { return impl->stop == Impl::Stop::OverBudget; }
 
 int RegExp::Replace(std::string& s, const std::string& r) {
     if (!impl->Run(s))
         return -1;
-    uint32_t groups = 0;
-    pcre2_pattern_info(impl->code, PCRE2_INFO_CAPTURECOUNT, &groups);
+    // pcre2_match returned one more than the highest group that took part.
+    const uint32_t groups = impl->lastResult > 0 ? static_cast<uint32_t>(impl->lastResult - 1) : 0;
     uint32_t pairs = pcre2_get_ovector_count(impl->matchData);
     PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(impl->matchData);
     std::vector<std::string> pieces = ReplacementPieces(r);
