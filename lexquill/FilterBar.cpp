@@ -1,7 +1,8 @@
 // The search filter bar at the bottom right of the main window. Closed, it is
 // one button; open, a field for the filter text between a close button and a
 // run button. A run hides every row that does not match the filter's terms;
-// closing empties the field and shows every row again.
+// closing empties the field and shows every row again. A run whose regular
+// expression is stopped by its guard says so and hides nothing.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "lexquill/Images.h"
 #include "lexquill/lexquill.h"
 #include "ui/Progress.h"
+#include "ui/Prompt.h"
 
 namespace {
 
@@ -92,21 +94,30 @@ void lexquill::RunFilter() {
     std::string text = base::TrimBoth(filterField.GetData());
     if (text.empty())
         return;
-    grid.ShowRows(false);
     int count = grid.GetCount();
     grid.Ready(false);
     FilterTerms terms(text, ColumnNames(grid));
     std::vector<std::string> cells(grid.GetColumnCount());
-    for (int j = 0; j < count; j++) {
+    // The rows are hidden once all are judged, so that a run stopped by the
+    // guard of its regular expressions leaves them as they were.
+    std::vector<int> rowsToHide;
+    for (int j = 0; j < count && !terms.IsStopped(); j++) {
         progress.Set(j, count);
         if (j >= grid.GetCount())
             break;  // the progress window let events run; never read past the last row
         for (int c = 0; c < (int)cells.size(); c++)
             cells[c] = grid.Get(j, c);
         if (!terms.Keeps(cells))
+            rowsToHide.push_back(j);
+    }
+    if (!terms.IsStopped()) {
+        grid.ShowRows(false);
+        for (int j : rowsToHide)
             grid.HideRow(j + 1, true);
     }
     grid.Ready(true);
     progress.Close();
     grid.Repaint(true, true);
+    if (terms.IsStopped())
+        ui::PromptOK(ui::DeQtf(terms.StopMessage()));
 }

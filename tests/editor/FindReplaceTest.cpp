@@ -182,6 +182,11 @@ TEST_F(FindReplaceTest, RegularExpressions) {
         {"//", "z", {"abc", "d"}, {"abc", "d"}, " Replaced 2 occurrences of '//' with '(z)' \nAccept Changes?\n"},
         {"Ü+", "ue", {"ÜÜber", "über"}, {"ueber", "über"},
          " Replaced 1 occurrences of 'Ü+' with '(ue)' \nAccept Changes?\n"},
+        // Each match counts its own groups: the highest one that took part.
+        {"(a)|(b)", "(x)(y)", {"a", "b"}, {"x", "y"},
+         " Replaced 3 occurrences of '(a)|(b)' with '(x)(y)' \nAccept Changes?\n"},
+        {"(a)(z)?", "(x)(y)", {"ab", "azb"}, {"xb", "xyb"},
+         " Replaced 3 occurrences of '(a)(z)?' with '(x)(y)' \nAccept Changes?\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);
