@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace findreplace {
 
@@ -48,6 +49,7 @@ public:
 private:
     bool Test(const std::string& cell);
     bool EqualsNeedle(const char* text, size_t size);
+    bool BeginsWithNeedle(const std::string& cell);
     void Substitute(const std::string& cell, std::string& out) const;
 
     std::string search, replace, needle, occurrenceText;
@@ -61,6 +63,7 @@ private:
     size_t firstHit = 0;  // where the folded test found the needle
     bool folded = false;  // the cell with only A-Z folded finds the needle where its lowering does
     std::string lowered;  // the cell lowered, when it had to be
+    std::vector<long> loweredOrigin;  // for each byte of lowered, where its character starts in the cell
 };
 
 // The pattern of the regular-expression method: the search text trimmed,

@@ -10,11 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "lexquill/FindReplaceKeys.h"
 #include "lexquill/lexquill.h"
 #include "tests/bench/BenchData.h"
 #include "ui/headless/HeadlessBackend.h"
 
 namespace {
+
+using findreplace::kAnyKey;
+using findreplace::kAppendKey;
+using findreplace::kExactKey;
+using findreplace::kLeftKey;
+using findreplace::kRegexKey;
+using findreplace::kReplaceKey;
 
 struct Search {
     const char* label;
@@ -26,11 +34,11 @@ struct Search {
 
 // The exact search looks for one whole translation of the generated data.
 const Search kSearches[] = {
-    {"contains", "file", "Datei", "replace", "any"},
-    {"exact", "Save file 3", "Speichern", "replace", "exact"},
-    {"begins with", "Open", "Öffnen", "replace", "left"},
-    {"regex", "/[0-9]+$/", "#", "replace", "regex"},
-    {"contains, append", "menu", "!", "append", "any"},
+    {"contains", "file", "Datei", kReplaceKey, kAnyKey},
+    {kExactKey, "Save file 3", "Speichern", kReplaceKey, kExactKey},
+    {"begins with", "Open", "Öffnen", kReplaceKey, kLeftKey},
+    {kRegexKey, "/[0-9]+$/", "#", kReplaceKey, kRegexKey},
+    {"contains, append", "menu", "!", kAppendKey, kAnyKey},
 };
 
 struct FindReplaceBenchWindows {
