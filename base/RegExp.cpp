@@ -44,7 +44,7 @@ constexpr size_t kWindow = 256 * 1024;
 
 // Reading the clock costs as much as a short search: searches of short texts
 // are timed one in kSampleEvery, and that time counts for all of them.
-constexpr unsigned kSampleEvery = 16;
+constexpr unsigned kSampleEvery = 32;
 constexpr size_t kAlwaysTimed = 4096;
 
 // Not a PCRE2 code: the run's budget ran out between two windows.
@@ -112,6 +112,10 @@ struct RegExp::Impl {
     Stop stop = Stop::None;
     int lastResult = PCRE2_ERROR_NOMATCH;
     unsigned untimed = 0;  // short searches since the last timed one
+    size_t uncharged = 0;  // the bytes they searched
+    uint32_t matchLimit = 0, heapLimit = 0;  // as last set in matchContext
+    PCRE2_SIZE offsetLimit = PCRE2_UNSET;
+    bool stackAssigned = false;
     int errorCode = 0;
     size_t errorOffset = 0;
     RegExpBudget* budget = nullptr;
@@ -130,6 +134,9 @@ struct RegExp::Impl {
         matchContext = nullptr;
         compiled = false;
         jitted = false;
+        matchLimit = heapLimit = 0;
+        offsetLimit = PCRE2_UNSET;
+        stackAssigned = false;
         stop = Stop::None;
         lastResult = PCRE2_ERROR_NOMATCH;
         errorCode = 0;
@@ -158,13 +165,24 @@ struct RegExp::Impl {
 
     // One pcre2_match from start position from, trying no start beyond last.
     int Search(const std::string& s, size_t from, PCRE2_SIZE last, uint32_t flags) {
-        pcre2_set_offset_limit(matchContext, last);
-        pcre2_set_match_limit(matchContext, MatchLimit(s.size()));
-        pcre2_set_heap_limit(matchContext, HeapLimitKiB(s.size()));
-        if (jitted)
-            pcre2_jit_stack_assign(matchContext, nullptr, JitStack());
+        if (last != offsetLimit)
+            pcre2_set_offset_limit(matchContext, offsetLimit = last);
+        // The limits follow the length in steps of 64 KiB, so that texts of
+        // similar length need not set them again.
+        const size_t sizeStep = ((s.size() >> 16) + 1) << 16;
+        if (uint32_t limit = MatchLimit(sizeStep); limit != matchLimit)
+            pcre2_set_match_limit(matchContext, matchLimit = limit);
+        if (uint32_t limit = HeapLimitKiB(sizeStep); limit != heapLimit)
+            pcre2_set_heap_limit(matchContext, heapLimit = limit);
+        if (jitted && !stackAssigned) {
+            pcre2_jit_stack_assign(matchContext, nullptr, JitStack());  // this object is used on one thread
+            stackAssigned = true;
+        }
         auto subject = reinterpret_cast<PCRE2_SPTR>(s.data());
-        int rc = pcre2_match(code, subject, s.size(), from, flags, matchData, matchContext);
+        // The JIT's own entry skips the checks of pcre2_match, that of UTF-8 among them.
+        const bool checked = (flags & PCRE2_NO_UTF_CHECK) || !(options & UTF8);
+        int rc = jitted && checked ? pcre2_jit_match(code, subject, s.size(), from, 0, matchData, matchContext)
+                                   : pcre2_match(code, subject, s.size(), from, flags, matchData, matchContext);
         if (rc == PCRE2_ERROR_JIT_STACKLIMIT)  // the interpreter's frames live on the heap, which may have room
             rc = pcre2_match(code, subject, s.size(), from, flags | PCRE2_NO_JIT, matchData, matchContext);
         return rc;
@@ -178,8 +196,7 @@ struct RegExp::Impl {
     bool OverBudget() const { return budget && budget->IsExhausted(); }
 
     // A long text, window by window, with the budget looked at between them.
-    int SearchInWindows(const std::string& s) {
-        uint32_t flags = 0;
+    int SearchInWindows(const std::string& s, uint32_t flags) {
         for (size_t from = 0;;) {
             const size_t last = from + kWindow;
             const bool final = last >= s.size();
@@ -200,34 +217,39 @@ struct RegExp::Impl {
     }
 
     // Runs the pattern on s; the match data then holds the first match.
-    bool Run(const std::string& s) {
+    // flags: PCRE2_NO_UTF_CHECK when s is known to be valid UTF-8.
+    bool Run(const std::string& s, uint32_t flags) {
         lastResult = PCRE2_ERROR_NOMATCH;
         if (!Compile() || stop != Stop::None)
             return false;
-        if (OverBudget()) {
+        if (untimed == 0 && OverBudget()) {  // spent by the searches of other patterns
             stop = Stop::OverBudget;
             return false;
         }
         // In UTF mode PCRE2 checks the subject and reports invalid UTF-8 as an error.
         int rc;
+        bool charged = false;  // the budget changed: look whether it is spent
         if (s.size() > kWindow) {
-            rc = SearchInWindows(s);
+            rc = SearchInWindows(s, flags);
+            charged = true;
         } else if (budget && (s.size() >= kAlwaysTimed || ++untimed == kSampleEvery)) {
             const double weight = s.size() >= kAlwaysTimed ? 1 : kSampleEvery;
             untimed = 0;
             const Clock::time_point start = Clock::now();
-            rc = Search(s, 0, PCRE2_UNSET, 0);
-            Charge(s.size(), weight * SecondsSince(start));
+            rc = Search(s, 0, PCRE2_UNSET, flags);
+            Charge(uncharged + s.size(), weight * SecondsSince(start));
+            uncharged = 0;
+            charged = true;
         } else {
-            rc = Search(s, 0, PCRE2_UNSET, 0);
-            Charge(s.size(), 0);
+            rc = Search(s, 0, PCRE2_UNSET, flags);
+            uncharged += s.size();
         }
         if (IsGuardStop(rc))
             stop = Stop::Runaway;
-        else if (rc == kOverBudget || OverBudget())
+        else if (rc == kOverBudget || (charged && OverBudget()))
             stop = Stop::OverBudget;
-        lastResult = rc;
-        return rc >= 0;
+        lastResult = stop == Stop::None ? rc : PCRE2_ERROR_NOMATCH;
+        return lastResult >= 0;
     }
 };
 
@@ -258,14 +280,18 @@ std::string RegExp::GetError() {
 
 void RegExp::SetBudget(RegExpBudget* budget) { impl->budget = budget; }
 
-bool RegExp::Match(const std::string& s) { return impl->Run(s); }
+bool RegExp::Match(const std::string& s) { return impl->Run(s, 0); }
+
+bool RegExp::MatchValidUtf8(const std::string& s) {
+    return impl->Run(s, (impl->options & UTF8) ? PCRE2_NO_UTF_CHECK : 0);
+}
 
 bool RegExp::IsRunaway() const { return impl->stop != Impl::Stop::None; }
 
 bool RegExp::IsOverBudget() const { return impl->stop == Impl::Stop::OverBudget; }
 
 int RegExp::Replace(std::string& s, const std::string& r) {
-    if (!impl->Run(s))
+    if (!impl->Run(s, 0))
         return -1;
     // pcre2_match returned one more than the highest group that took part.
     const uint32_t groups = impl->lastResult > 0 ? static_cast<uint32_t>(impl->lastResult - 1) : 0;

@@ -48,8 +48,12 @@ public:
 
     // Searches s from its start, unanchored. False for no match, for a pattern
     // that does not compile, for invalid UTF-8 in UTF mode, and when a guard
-    // stops the search.
+    // stops the search or the run (IsRunaway).
     bool Match(const std::string& s);
+    // Match for a text the caller has found to be valid UTF-8 (base::IsValidUtf8),
+    // which spares PCRE2 its own check: a caller that tries many patterns on one
+    // text checks it once.
+    bool MatchValidUtf8(const std::string& s);
 
     // True once a guard stopped a search: the pattern ran away on one text (it
     // backtracks catastrophically, or would need more memory than any linear

@@ -1,5 +1,6 @@
 #include "base/Text.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <utf8proc.h>
@@ -182,6 +183,12 @@ bool IsValidUtf8(const std::string& s) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     size_t n = s.size();
     for (size_t i = 0; i < n;) {
+        // Plain ASCII, eight bytes at a time.
+        uint64_t word;
+        while (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0))
+            i += 8;
+        if (i >= n)
+            break;
         size_t len = Utf8SequenceLength(p, i, n);
         if (len == 0)
             return false;

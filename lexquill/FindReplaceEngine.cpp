@@ -263,8 +263,10 @@ bool CellRule::BeginsWithNeedle(const std::string& cell) {
     if (std::all_of(cell.data(), end, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return false;  // ASCII lowers byte for byte: the window said it all
     // A character takes at most four bytes and lowers to at least one.
-    const std::string head = cell.substr(0, 4 * needle.size() + 4);
-    lowered = base::ToLowerMapped(head, loweredOrigin);
+    const std::string_view head(cell.data(), std::min(cell.size(), 4 * needle.size() + 4));
+    if (asciiSearch && !HasCharLoweringToAscii(head))
+        return false;  // only ASCII and those two characters lower into ASCII
+    lowered = base::ToLowerMapped(std::string(head), loweredOrigin);
     return lowered.compare(0, needle.size(), needle) == 0 && loweredOrigin[needle.size()] >= 0;
 }
 
