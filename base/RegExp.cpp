@@ -38,9 +38,15 @@ uint32_t HeapLimitKiB(size_t subjectSize) {
     return static_cast<uint32_t>(std::min<uint64_t>(kHeapLimitBaseKiB + subjectSize / 2, kHeapLimitMaxKiB));
 }
 
-// A longer text is searched in windows of this many start positions, so that
-// the run's budget is looked at between them.
-constexpr size_t kWindow = 256 * 1024;
+// A text longer than kWindowedFrom is searched in windows of start positions,
+// so that the run's budget is looked at between them: a pattern may be slow at
+// every position of a long text. The first window is small; a window that took
+// little time is followed by one twice as large, one that took long by one
+// half as large.
+constexpr size_t kWindowedFrom = 256;
+constexpr size_t kFirstWindow = 64;
+constexpr size_t kSmallestWindow = 8;
+constexpr double kQuickWindow = 0.002, kSlowWindow = 0.02;  // seconds
 
 // Reading the clock costs as much as a short search: searches of short texts
 // are timed one in kSampleEvery, and that time counts for all of them.
@@ -197,17 +203,25 @@ struct RegExp::Impl {
 
     // A long text, window by window, with the budget looked at between them.
     int SearchInWindows(const std::string& s, uint32_t flags) {
+        size_t window = kFirstWindow;
         for (size_t from = 0;;) {
-            const size_t last = from + kWindow;
+            const size_t last = from + window - 1;
             const bool final = last >= s.size();
             const Clock::time_point start = Clock::now();
             int rc = Search(s, from, final ? PCRE2_UNSET : last, flags);
-            Charge((final ? s.size() : last + 1) - from, SecondsSince(start));
-            if (rc != PCRE2_ERROR_NOMATCH || final)
+            const double seconds = SecondsSince(start);
+            if (rc != PCRE2_ERROR_NOMATCH || final) {
+                Charge(s.size() - from, seconds);  // a match may have read the whole rest
                 return rc;
+            }
+            Charge(window, seconds);
             if (OverBudget())
                 return kOverBudget;
-            flags = PCRE2_NO_UTF_CHECK;  // the first window checked the whole text
+            if (seconds < kQuickWindow)
+                window *= 2;
+            else if (seconds > kSlowWindow)
+                window = std::max(window / 2, kSmallestWindow);
+            flags |= PCRE2_NO_UTF_CHECK;  // the first window checked the whole text
             from = last + 1;
             if (options & UTF8) {
                 while (from < s.size() && (static_cast<unsigned char>(s[from]) & 0xC0) == 0x80)
@@ -229,7 +243,7 @@ struct RegExp::Impl {
         // In UTF mode PCRE2 checks the subject and reports invalid UTF-8 as an error.
         int rc;
         bool charged = false;  // the budget changed: look whether it is spent
-        if (s.size() > kWindow) {
+        if (s.size() > kWindowedFrom && budget) {
             rc = SearchInWindows(s, flags);
             charged = true;
         } else if (budget && (s.size() >= kAlwaysTimed || ++untimed == kSampleEvery)) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 using namespace base;
 
 TEST(RegExpTest, MatchSearchesUnanchoredAndCaseSensitive) {
@@ -105,7 +108,9 @@ TEST(RegExpTest, LinearPatternsRunOverLongTexts) {
             std::string subject;
             while (subject.size() < size)
                 subject += c.unit;
+            RegExpBudget budget;
             RegExp re(c.pattern, RegExp::UTF8);
+            re.SetBudget(&budget);
             EXPECT_EQ(re.Match(subject), c.matches) << c.pattern << " on " << subject.size() << " bytes";
             EXPECT_FALSE(re.IsRunaway()) << c.pattern << " on " << subject.size() << " bytes";
         }
@@ -131,14 +136,35 @@ TEST(RegExpTest, LongTextsFindTheFirstMatchAcrossWindows) {
         {"()$", filler, 1, filler},
     };
     for (const Case& c : cases) {
+        RegExpBudget budget;  // a budget makes the search go window by window
         RegExp re(c.pattern, RegExp::UTF8);
+        re.SetBudget(&budget);
         std::string s = c.subject;
         EXPECT_EQ(re.Replace(s, "(Q)(R)"), c.groups) << c.pattern;
         EXPECT_TRUE(s == c.after) << c.pattern;
         EXPECT_FALSE(re.IsRunaway()) << c.pattern;
     }
+    RegExpBudget budget;
     RegExp re("y", RegExp::UTF8);
+    re.SetBudget(&budget);
     EXPECT_FALSE(re.Match(filler + "\xFF" + filler + "y")) << "invalid UTF-8 anywhere in the text";
+    EXPECT_TRUE(re.MatchValidUtf8(filler + "\xC3\xA4" + filler + "y"));
+}
+
+// A pattern slow at every position of one long text: the budget is looked at
+// between windows of positions, so the search stops within the budget.
+TEST(RegExpTest, BudgetStopsAPatternSlowAtEveryPositionOfOneText) {
+    std::string text;
+    while (text.size() < 512 * 1024)
+        text += "aaaaaaaaaaaaaaaaaab";
+    RegExpBudget budget(0.2, 0);
+    RegExp re("(a+)+$", RegExp::UTF8);
+    re.SetBudget(&budget);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(re.Match(text));
+    EXPECT_TRUE(re.IsOverBudget());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30.0)
+        << "without windows this search takes many minutes";
 }
 
 // The budget bounds a run of searches that are each just fast enough.
