@@ -31,7 +31,8 @@ uint32_t MatchLimit(size_t subjectSize) {
 constexpr size_t kJitStackStart = 64 * 1024;
 constexpr size_t kJitStackMax = 512u * 1024 * 1024;
 
-// The interpreter keeps its frames on the heap, some 300 bytes per repetition.
+// The interpreter keeps its frames on the heap, some 300 bytes per repetition:
+// it may take 512 bytes per byte of the text, up to 1 GiB.
 constexpr uint64_t kHeapLimitBaseKiB = 64 * 1024;
 constexpr uint64_t kHeapLimitMaxKiB = 1024 * 1024;
 uint32_t HeapLimitKiB(size_t subjectSize) {
@@ -51,7 +52,6 @@ constexpr double kQuickWindow = 0.002, kSlowWindow = 0.02;  // seconds
 // Reading the clock costs as much as a short search: searches of short texts
 // are timed one in kSampleEvery, and that time counts for all of them.
 constexpr unsigned kSampleEvery = 32;
-constexpr size_t kAlwaysTimed = 4096;
 
 // Not a PCRE2 code: the run's budget ran out between two windows.
 constexpr int kOverBudget = -100000;
@@ -246,12 +246,11 @@ struct RegExp::Impl {
         if (s.size() > kWindowedFrom && budget) {
             rc = SearchInWindows(s, flags);
             charged = true;
-        } else if (budget && (s.size() >= kAlwaysTimed || ++untimed == kSampleEvery)) {
-            const double weight = s.size() >= kAlwaysTimed ? 1 : kSampleEvery;
+        } else if (budget && ++untimed == kSampleEvery) {
             untimed = 0;
             const Clock::time_point start = Clock::now();
             rc = Search(s, 0, PCRE2_UNSET, flags);
-            Charge(uncharged + s.size(), weight * SecondsSince(start));
+            Charge(uncharged + s.size(), kSampleEvery * SecondsSince(start));
             uncharged = 0;
             charged = true;
         } else {
