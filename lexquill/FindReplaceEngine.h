@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "lexquill/FindReplaceKeys.h"
+
 namespace findreplace {
 
 enum class ReplaceMethod { Replace, Append, Prepend, None };
 enum class SearchMethod { Exact, Contains, BeginsWith, Regex, None };
 
-// "replace", "append", "prepend"; anything else is None.
+// kReplaceKey, kAppendKey, kPrependKey; anything else is None.
 ReplaceMethod ReplaceMethodOf(const std::string& key);
-// "exact", "any", "left", "regex"; anything else is None.
+// kExactKey, kAnyKey, kLeftKey, kRegexKey; anything else is None.
 SearchMethod SearchMethodOf(const std::string& key);
 
 // The search text trimmed at both ends and lowered: what the plain methods compare with.
