@@ -1,9 +1,30 @@
-// Regular expressions over PCRE2 (8-bit, UTF mode when asked).
+// Regular expressions over PCRE2 (8-bit, UTF mode when asked), JIT-compiled
+// where the platform allows it, with guards against patterns that would hang
+// the editor.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
 namespace base {
+
+// The time that the searches of one run (a filter, a find and replace) may
+// take together: a base plus a share for every byte searched. A pattern whose
+// cost grows linearly with the text stays far inside it; one that is slow on
+// every row of a large grid exceeds it within seconds.
+class RegExpBudget {
+public:
+    explicit RegExpBudget(double baseSeconds = 1.0, double secondsPerByte = 1e-6);
+
+    // Counts a search of bytes that took seconds.
+    void Charge(size_t bytes, double seconds);
+    bool IsExhausted() const { return spent > allowed; }
+
+private:
+    double allowed;
+    double perByte;
+    double spent = 0;
+};
 
 class RegExp {
 public:
@@ -21,21 +42,33 @@ public:
     bool IsError();                       // the pattern did not compile
     std::string GetError();               // PCRE2's message for it
 
-    // Searches s from its start, unanchored. False for no match, for a pattern
-    // that does not compile, for invalid UTF-8 in UTF mode, and when the match
-    // limit stops a runaway pattern.
-    bool Match(const std::string& s);
+    // The run's budget that every search of this object is counted against
+    // (not owned; null for none). SetPattern keeps it.
+    void SetBudget(RegExpBudget* budget);
 
-    // True once a match of this pattern was stopped by the match limit. From then
-    // on every Match and Replace gives up at once: a pattern that backtracks
-    // catastrophically on one text would cost as much on each of the next
-    // hundred thousand.
+    // Searches s from its start, unanchored. False for no match, for a pattern
+    // that does not compile, for invalid UTF-8 in UTF mode, and when a guard
+    // stops the search or the run (IsRunaway).
+    bool Match(const std::string& s);
+    // Match for a text the caller has found to be valid UTF-8 (base::IsValidUtf8),
+    // which spares PCRE2 its own check: a caller that tries many patterns on one
+    // text checks it once.
+    bool MatchValidUtf8(const std::string& s);
+
+    // True once a guard stopped a search: the pattern ran away on one text (it
+    // backtracks catastrophically, or would need more memory than any linear
+    // search of that text), or the run's budget is spent. From then on every
+    // Match and Replace gives up at once: a pattern that costs that much on one
+    // text would cost as much on each of the next hundred thousand.
     bool IsRunaway() const;
+    // True when it was the run's budget that stopped it.
+    bool IsOverBudget() const;
 
     // Replaces the capture groups of the first match in s by the pieces of r:
     // the texts between each '(' and the next ')'. Group i gets piece i; a group
     // without a piece is deleted; a group that matched empty text stays.
-    // Returns the number of capture groups of the match, -1 when there is none.
+    // Returns the number of groups of that match, as PCRE2 counts them: the
+    // highest-numbered group that took part (0 for none); -1 without a match.
     int Replace(std::string& s, const std::string& r);
 
 private:

@@ -1,5 +1,6 @@
 #include "base/Text.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <utf8proc.h>
@@ -134,7 +135,15 @@ std::string Replace(const std::string& s, const std::string& what, const std::st
 }
 
 bool IsValidUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        // Plain ASCII, eight bytes at a time.
+        uint64_t word;
+        while (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0))
+            i += 8;
+        if (i >= n)
+            break;
         Utf8Char ch = DecodeUtf8(s, i);
         if (ch.length == 0)
             return false;

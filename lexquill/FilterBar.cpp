@@ -1,7 +1,8 @@
 // The search filter bar at the bottom right of the main window. Closed, it is
 // one button; open, a field for the filter text between a close button and a
 // run button. A run hides every row that does not match the filter's terms;
-// closing empties the field and shows every row again.
+// closing empties the field and shows every row again. A run whose regular
+// expression is stopped by its guard says so and hides nothing.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "lexquill/Images.h"
 #include "lexquill/lexquill.h"
 #include "ui/Progress.h"
+#include "ui/Prompt.h"
 
 namespace {
 
@@ -96,16 +98,25 @@ void lexquill::RunFilter() {
     if (text.empty())
         return;
     FilterTerms terms(text, ColumnNames(grid));
+    // The rows are hidden once all are judged, so that a run stopped by the
+    // guard of its regular expressions leaves them as they were.
     grid.ChangeRows([&](ui::GridModel& rows) {
-        rows.ShowRows();
         std::vector<std::string> cells(rows.GetColumnCount());
-        for (int j = 0; j < rows.GetCount(); j++) {
+        std::vector<int> rowsToHide;
+        for (int j = 0; j < rows.GetCount() && !terms.IsStopped(); j++) {
             progress.Set(j, rows.GetCount());
             for (int c = 0; c < (int)cells.size(); c++)
                 cells[c] = rows.Get(j, c);
             if (!terms.Keeps(cells))
-                rows.HideRow(j);
+                rowsToHide.push_back(j);
         }
+        if (terms.IsStopped())
+            return;
+        rows.ShowRows();
+        for (int j : rowsToHide)
+            rows.HideRow(j);
     });
     progress.Close();
+    if (terms.IsStopped())
+        ui::PromptOK(ui::DeQtf(terms.StopMessage()));
 }

@@ -68,16 +68,16 @@ void FilterTerms::AddTerm(const std::string& term, const std::vector<std::string
     std::vector<std::string> pieces = base::Split(term, "==", true);
     if (pieces.size() == 2) {
         std::string key = base::ToLower(base::TrimBoth(pieces[0]));
-        AddTest(ColumnsForKey(key, columnNames), base::TrimBoth(pieces[1]));
+        AddTest(ColumnsForKey(key, columnNames), base::TrimBoth(pieces[1]), term);
         return;
     }
     std::vector<int> all(columnNames.size());
     for (size_t c = 0; c < all.size(); c++)
         all[c] = (int)c;
-    AddTest(std::move(all), base::TrimBoth(term));
+    AddTest(std::move(all), base::TrimBoth(term), term);
 }
 
-void FilterTerms::AddTest(std::vector<int> columns, const std::string& value) {
+void FilterTerms::AddTest(std::vector<int> columns, const std::string& value, const std::string& term) {
     if (columns.empty())
         return;  // no column searched: never a hit
     bool isRegex = IsRegexValue(value);
@@ -96,6 +96,7 @@ void FilterTerms::AddTest(std::vector<int> columns, const std::string& value) {
         Test test;
         test.columns = std::move(columns);
         test.regex = regex;
+        test.term = base::TrimBoth(term);
         if (!isRegex)
             test.loweredValue = std::move(text);
         tests.push_back(std::move(test));
@@ -109,6 +110,8 @@ base::RegExp* FilterTerms::CompiledRegex(const std::string& pattern) {
         auto regex = std::make_unique<base::RegExp>(pattern, base::RegExp::UTF8);
         if (!regex->Compile())
             regex.reset();
+        else
+            regex->SetBudget(&budget);
         it = regexes.emplace(pattern, std::move(regex)).first;
     }
     return it->second.get();
@@ -118,14 +121,24 @@ void FilterTerms::StartRow(size_t columnCount) {
     if (lowered.size() < columnCount)
         lowered.resize(columnCount);
     loweredReady.assign(columnCount, 0);
+    utf8State.assign(columnCount, 0);
 }
 
 bool FilterTerms::Matches(const Test& test, int column, const std::vector<std::string>& cells) {
     if (column >= (int)cells.size())
         return false;
     const std::string& cell = cells[column];
-    if (test.regex)
-        return test.regex->Match(cell);
+    if (test.regex) {
+        if (!utf8State[column])
+            utf8State[column] = base::IsValidUtf8(cell) ? 1 : 2;
+        if (utf8State[column] == 2)
+            return false;  // no pattern matches a text that is not UTF-8
+        if (test.regex->MatchValidUtf8(cell))
+            return true;
+        if (test.regex->IsRunaway() && !stoppedTerm)
+            stoppedTerm = &test;  // a stopped search is no match
+        return false;
+    }
     if (!loweredReady[column]) {
         LowerInto(cell, lowered[column]);
         loweredReady[column] = 1;
@@ -149,6 +162,8 @@ bool FilterTerms::Keeps(const std::vector<std::string>& cells) {
     long possible = variableMax;  // hits the tests not yet run could still add
     for (const Test& test : tests) {
         for (int c : test.columns) {
+            if (stoppedTerm)
+                return false;
             if (hits >= termCount)
                 return true;
             if (hits + possible < termCount)
@@ -159,4 +174,12 @@ bool FilterTerms::Keeps(const std::vector<std::string>& cells) {
         }
     }
     return hits >= termCount;
+}
+
+std::string FilterTerms::StopMessage() const {
+    if (!stoppedTerm)
+        return std::string();
+    const std::string why = stoppedTerm->regex->IsOverBudget() ? "takes too long on these rows"
+                                                                : "needs too much backtracking";
+    return "The filter term '" + stoppedTerm->term + "' " + why + "; the filter was stopped.";
 }

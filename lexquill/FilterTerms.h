@@ -8,15 +8,17 @@
 // every column with the whole trimmed term. A value between slashes is a
 // case-sensitive regular expression; any other value is found as lower-cased
 // text in the lower-cased cell.
+//
+// The regular expressions of one filter share one budget of time. When a guard
+// stops one of them (it runs away on a cell, or the budget is spent), the
+// filter is stopped: its rows must not be judged by a pattern that gave up.
 #pragma once
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace base {
-class RegExp;
-}
+#include "base/RegExp.h"
 
 class FilterTerms {
 public:
@@ -35,6 +37,12 @@ public:
     // True when the row reaches T hits; stops as soon as the outcome is known.
     bool Keeps(const std::vector<std::string>& cells);
 
+    // True once a guard stopped a regular expression; the results of the row
+    // being judged then and of every row after it mean nothing.
+    bool IsStopped() const { return stoppedTerm != nullptr; }
+    // Why, for the translator: the message names the term.
+    std::string StopMessage() const;
+
 private:
     // One distinct test of a value on a set of columns, standing for every term
     // that parses to it (identical terms add the same hits).
@@ -43,14 +51,17 @@ private:
         long weight = 0;             // how many terms it stands for
         base::RegExp* regex = nullptr;  // null: plain text
         std::string loweredValue;
+        std::string term;  // the first term it stands for, trimmed, as typed
     };
 
     void AddTerm(const std::string& term, const std::vector<std::string>& columnNames);
-    void AddTest(std::vector<int> columns, const std::string& value);
+    void AddTest(std::vector<int> columns, const std::string& value, const std::string& term);
     base::RegExp* CompiledRegex(const std::string& pattern);
     bool Matches(const Test& test, int column, const std::vector<std::string>& cells);
     void StartRow(size_t columnCount);
 
+    base::RegExpBudget budget;
+    const Test* stoppedTerm = nullptr;
     int termCount = 0;
     long constantHits = 0;  // from terms whose hits do not depend on the row
     long variableMax = 0;   // the most hits the other tests can add
@@ -60,6 +71,9 @@ private:
     // Per row: each cell lower-cased at most once, into buffers kept across rows.
     std::vector<std::string> lowered;
     std::vector<char> loweredReady;
+    // Per row: whether each cell is valid UTF-8 (0 unknown, 1 yes, 2 no), found
+    // once for all the regular expressions that search it.
+    std::vector<char> utf8State;
 };
 
 // ToLower that reuses out's buffer; texts of plain ASCII need no allocation.

@@ -56,13 +56,16 @@ RunResult RunPlain(ui::GridModel& grid, std::vector<std::string>& backup, CellRu
 }
 
 // The regular-expression method: the first match of each cell has its groups
-// replaced by the pieces of replace; n sums the groups replaced. A pattern that
-// runs away on a cell (the match limit stops it) ends the run with nothing changed.
+// replaced by the pieces of replace; n sums the groups of each match. A pattern
+// that a guard stops (it runs away on a cell, or the run's budget of time is
+// spent) ends the run with nothing changed.
 RunResult RunRegex(ui::GridModel& grid, const std::vector<std::string>& cells, const std::string& search,
                    const std::string& replace) {
     RunResult result;
+    base::RegExpBudget budget;
     base::RegExp regex(base::RegExp::UTF8);
     regex.SetPattern(RegexPattern(search));
+    regex.SetBudget(&budget);
     if (!regex.Compile()) {
         result.note = "Invalid regular expression: " + regex.GetError();
         return result;
@@ -80,7 +83,9 @@ RunResult RunRegex(ui::GridModel& grid, const std::vector<std::string>& cells, c
             for (int done = 0; done < r; done++)
                 grid.Set(done, 1, cells[done]);
             result.changes = 0;
-            result.note = "The regular expression needs too much backtracking; the search was stopped.";
+            result.note = regex.IsOverBudget()
+                              ? "The regular expression takes too long on these texts; the search was stopped."
+                              : "The regular expression needs too much backtracking; the search was stopped.";
             break;
         }
         if (groups < 0)

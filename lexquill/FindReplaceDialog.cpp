@@ -3,10 +3,12 @@
 #include <string>
 
 #include "base/Translate.h"
+#include "lexquill/FindReplaceKeys.h"
 #include "lexquill/lexquill.h"
 #include "ui/Prompt.h"
 
 using base::t_;
+using namespace findreplace;
 
 FindReplaceDialog::FindReplaceDialog() {
     // The layout is in plain pixels: layout zoom is always 1:1 in this program.
@@ -66,21 +68,21 @@ void lexquill::OpenFindReplace() {
     d.searchLabel.SetText(t_("Search for"));
 
     d.replaceMethodList.Clear();
-    d.replaceMethodList.Add("replace", t_("REPLACE"));
-    d.replaceMethodList.Add("append", t_("APPEND"));
-    d.replaceMethodList.Add("prepend", t_("PREPEND"));
-    d.replaceMethodList.SetData("replace");
+    d.replaceMethodList.Add(kReplaceKey, t_("REPLACE"));
+    d.replaceMethodList.Add(kAppendKey, t_("APPEND"));
+    d.replaceMethodList.Add(kPrependKey, t_("PREPEND"));
+    d.replaceMethodList.SetData(kReplaceKey);
 
     d.replaceLabel.SetText(t_("and replace with this"));
     d.closeButton.SetLabel(t_("Close"));
     d.findReplaceButton.SetLabel(t_("Find/Replace"));
 
     d.searchMethodList.Clear();
-    d.searchMethodList.Add("exact", t_("Exact match"));
-    d.searchMethodList.Add("any", t_("Contains"));
-    d.searchMethodList.Add("left", t_("Begins with"));
-    d.searchMethodList.Add("regex", t_("Regex"));
-    d.searchMethodList.SetData("any");
+    d.searchMethodList.Add(kExactKey, t_("Exact match"));
+    d.searchMethodList.Add(kAnyKey, t_("Contains"));
+    d.searchMethodList.Add(kLeftKey, t_("Begins with"));
+    d.searchMethodList.Add(kRegexKey, t_("Regex"));
+    d.searchMethodList.SetData(kAnyKey);
 
     UpdateFindReplaceTexts();
     auto update = [this] { UpdateFindReplaceTexts(); };
@@ -98,10 +100,10 @@ struct SearchText {
     const char* label;
 };
 const SearchText SearchTexts[] = {
-    {"left", "Search from begining of cell for this"},
-    {"exact", "Search for cell content that matches this"},
-    {"any", "Search anywhere in cell for this"},
-    {"regex", "Search anywhere in cell for this regex pattern"},
+    {kLeftKey, "Search from begining of cell for this"},
+    {kExactKey, "Search for cell content that matches this"},
+    {kAnyKey, "Search anywhere in cell for this"},
+    {kRegexKey, "Search anywhere in cell for this regex pattern"},
 };
 
 struct ReplaceText {
@@ -110,16 +112,16 @@ struct ReplaceText {
     const char* label;
 };
 const ReplaceText ReplaceTexts[] = {
-    {"replace", "left", "and replace ALL cell contents with this"},
-    {"replace", "exact", "and replace ALL cell contents with this"},
-    {"replace", "any", "and replace matching text with this"},
-    {"replace", "regex", "and replace first match with this"},
-    {"append", "left", "and append cell contents with this"},
-    {"append", "exact", "and append cell contents with this"},
-    {"append", "any", "and append matching text with this"},
-    {"prepend", "left", "and prepend with"},
-    {"prepend", "exact", "and prepend with"},
-    {"prepend", "any", "and prepend matching text with this"},
+    {kReplaceKey, kLeftKey, "and replace ALL cell contents with this"},
+    {kReplaceKey, kExactKey, "and replace ALL cell contents with this"},
+    {kReplaceKey, kAnyKey, "and replace matching text with this"},
+    {kReplaceKey, kRegexKey, "and replace first match with this"},
+    {kAppendKey, kLeftKey, "and append cell contents with this"},
+    {kAppendKey, kExactKey, "and append cell contents with this"},
+    {kAppendKey, kAnyKey, "and append matching text with this"},
+    {kPrependKey, kLeftKey, "and prepend with"},
+    {kPrependKey, kExactKey, "and prepend with"},
+    {kPrependKey, kAnyKey, "and prepend matching text with this"},
 };
 
 }  // namespace
@@ -132,10 +134,10 @@ void lexquill::UpdateFindReplaceTexts() {
         if (s == entry.search)
             d.searchLabel.SetText(t_(entry.label));
     }
-    if (s == "regex") {
+    if (s == kRegexKey) {
         // Regular expressions only replace: the replace method is pinned.
-        d.replaceMethodList.SetData("replace");
-        r = "replace";
+        d.replaceMethodList.SetData(kReplaceKey);
+        r = kReplaceKey;
     }
     for (const ReplaceText& entry : ReplaceTexts) {
         if (r == entry.replace && s == entry.search)

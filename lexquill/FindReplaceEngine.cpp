@@ -8,6 +8,7 @@
 
 #include "base/Text.h"
 #include "base/Translate.h"
+#include "lexquill/FindReplaceKeys.h"
 #include "lexquill/TextFunctions.h"
 #include "ui/Prompt.h"
 
@@ -136,23 +137,23 @@ std::string T(const char* text) { return base::t_(std::string(text)); }
 }  // namespace
 
 ReplaceMethod ReplaceMethodOf(const std::string& key) {
-    if (key == "replace")
+    if (key == kReplaceKey)
         return ReplaceMethod::Replace;
-    if (key == "append")
+    if (key == kAppendKey)
         return ReplaceMethod::Append;
-    if (key == "prepend")
+    if (key == kPrependKey)
         return ReplaceMethod::Prepend;
     return ReplaceMethod::None;
 }
 
 SearchMethod SearchMethodOf(const std::string& key) {
-    if (key == "exact")
+    if (key == kExactKey)
         return SearchMethod::Exact;
-    if (key == "any")
+    if (key == kAnyKey)
         return SearchMethod::Contains;
-    if (key == "left")
+    if (key == kLeftKey)
         return SearchMethod::BeginsWith;
-    if (key == "regex")
+    if (key == kRegexKey)
         return SearchMethod::Regex;
     return SearchMethod::None;
 }
@@ -219,7 +220,7 @@ bool CellRule::Test(const std::string& cell) {
     case SearchMethod::Exact:
         return EqualsNeedle(cell.data(), cell.size());
     case SearchMethod::BeginsWith:
-        return EqualsNeedle(cell.data(), std::min(cell.size(), needle.size()));
+        return BeginsWithNeedle(cell);
     case SearchMethod::Contains:
         if (asciiSearch) {
             folded = !(searchHasIK && HasLeadByte(cell.data(), cell.size()) && HasCharLoweringToAscii(cell));
@@ -248,6 +249,25 @@ bool CellRule::EqualsNeedle(const char* text, size_t size) {
     if (asciiSearch && !(searchHasIK && HasCharLoweringToAscii(std::string_view(text, size))))
         return false;
     return base::ToLower(std::string(text, size)) == needle;
+}
+
+// Whether the cell, lowered, begins with the needle at a whole character, as
+// ReplaceAllNoCase would find it. Where lowering keeps every length (all but a
+// few letters, such as U+0130 and the Kelvin sign), that is the lowered first
+// bytes of the cell, as many as the needle has.
+bool CellRule::BeginsWithNeedle(const std::string& cell) {
+    const size_t window = std::min(cell.size(), needle.size());
+    if (EqualsNeedle(cell.data(), window))
+        return true;
+    const char* end = cell.data() + window;
+    if (std::all_of(cell.data(), end, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;  // ASCII lowers byte for byte: the window said it all
+    // A character takes at most four bytes and lowers to at least one.
+    const std::string_view head(cell.data(), std::min(cell.size(), 4 * needle.size() + 4));
+    if (asciiSearch && !HasCharLoweringToAscii(head))
+        return false;  // only ASCII and those two characters lower into ASCII
+    lowered = base::ToLowerMapped(std::string(head), loweredOrigin);
+    return lowered.compare(0, needle.size(), needle) == 0 && loweredOrigin[needle.size()] >= 0;
 }
 
 // Every occurrence of the search text, found without regard to case, replaced.

@@ -4,15 +4,18 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "lexquill/FindReplaceKeys.h"
 
 namespace findreplace {
 
 enum class ReplaceMethod { Replace, Append, Prepend, None };
 enum class SearchMethod { Exact, Contains, BeginsWith, Regex, None };
 
-// "replace", "append", "prepend"; anything else is None.
+// kReplaceKey, kAppendKey, kPrependKey; anything else is None.
 ReplaceMethod ReplaceMethodOf(const std::string& key);
-// "exact", "any", "left", "regex"; anything else is None.
+// kExactKey, kAnyKey, kLeftKey, kRegexKey; anything else is None.
 SearchMethod SearchMethodOf(const std::string& key);
 
 // The search text trimmed at both ends and lowered: what the plain methods compare with.
@@ -48,6 +51,7 @@ public:
 private:
     bool Test(const std::string& cell);
     bool EqualsNeedle(const char* text, size_t size);
+    bool BeginsWithNeedle(const std::string& cell);
     void Substitute(const std::string& cell, std::string& out) const;
 
     std::string search, replace, needle, occurrenceText;
@@ -61,6 +65,7 @@ private:
     size_t firstHit = 0;  // where the folded test found the needle
     bool folded = false;  // the cell with only A-Z folded finds the needle where its lowering does
     std::string lowered;  // the cell lowered, when it had to be
+    std::vector<long> loweredOrigin;  // for each byte of lowered, where its character starts in the cell
 };
 
 // The pattern of the regular-expression method: the search text trimmed,

@@ -51,7 +51,7 @@ paired = {
     "WriteFile": ("PlainWrite", 3), "SaveCommand": ("PlainWrite", None),
     "MergeCommand": ("OpenCommand", 3),
 }
-plain_methods = ("contains", "exact", "begins with", "contains, append")
+plain_methods = ("contains", "exact match", "begins with", "contains, append")
 
 def ratio(b):
     f = family(b)
@@ -59,10 +59,17 @@ def ratio(b):
         base, goal = paired[f]
         other = by_name.get((base, entries(b)))
         return (seconds(b) / seconds(other) if other else None), "vs " + base, goal
-    if "x_lower_find" in b:
-        return b["x_lower_find"], "vs lower+find", None
-    if "x_find" in b:
-        return b["x_find"], "vs find", 5 if b.get("label") in plain_methods else None
+    label = b.get("label", "")
+    # Regular expressions over grids of short cells: at most 5x one lowered substring pass.
+    regex_goal = 5 if "regex" in label or "regular expression" in label else None
+    if "1 MB cells" in label:
+        regex_goal = None
+    if "x_find" in b:  # find and replace
+        if label.startswith("regular expression"):
+            return b["x_lower_find"], "vs lower+find", regex_goal
+        return b["x_find"], "vs find", 5 if label in plain_methods else None
+    if "x_lower_find" in b:  # the filter
+        return b["x_lower_find"], "vs lower+find", regex_goal
     return None, "", None
 
 def number(x, digits=1):

@@ -46,6 +46,22 @@ std::vector<BenchEntry> MakeBenchEntries(int n) {
     return entries;
 }
 
+std::vector<BenchEntry> MakeLongBenchEntries(int n, size_t cellBytes) {
+    std::vector<BenchEntry> entries(n);
+    std::vector<BenchEntry> pieces = MakeBenchEntries(4096);
+    size_t next = 0;
+    for (BenchEntry& e : entries) {
+        while (e.master.size() < cellBytes || e.translation.size() < cellBytes) {
+            const BenchEntry& piece = pieces[next++ % pieces.size()];
+            if (e.master.size() < cellBytes)
+                e.master += piece.master + " ";
+            if (e.translation.size() < cellBytes)
+                e.translation += piece.translation + " ";
+        }
+    }
+    return entries;
+}
+
 std::string MakeBenchLanguageFile(int n) {
     std::string out = "LANGUAGE \"DE-DE UTF-8\";\n";
     int i = 0;

@@ -10,5 +10,8 @@ struct BenchEntry {
 };
 
 std::vector<BenchEntry> MakeBenchEntries(int n);
+// n entries whose texts are each some cellBytes long: the generated texts of
+// many entries joined by blanks.
+std::vector<BenchEntry> MakeLongBenchEntries(int n, size_t cellBytes);
 // The entries written as a language file, some texts continued over two lines.
 std::string MakeBenchLanguageFile(int n);

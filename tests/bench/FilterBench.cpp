@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Text.h"
@@ -16,19 +17,26 @@
 
 namespace {
 
-// One headless main window per grid size, filled once.
+// One headless main window per grid (its rows and, for grids of long cells,
+// the bytes of each cell), filled once.
+using GridKey = std::pair<int, size_t>;
+
+std::vector<BenchEntry> Entries(const GridKey& key) {
+    return key.second ? MakeLongBenchEntries(key.first, key.second) : MakeBenchEntries(key.first);
+}
+
 struct FilterBenchWindows {
     ui::HeadlessSession session;
-    std::map<int, std::unique_ptr<lexquill>> windows;
-    std::map<int, double> baselineSeconds;
+    std::map<GridKey, std::unique_ptr<lexquill>> windows;
+    std::map<GridKey, double> baselineSeconds;
 
-    lexquill& Window(int rows) {
-        auto& w = windows[rows];
+    lexquill& Window(const GridKey& key) {
+        auto& w = windows[key];
         if (!w) {
             w = std::make_unique<lexquill>();
             w->grid.Clear();
-            std::vector<BenchEntry> entries = MakeBenchEntries(rows);
-            for (int r = 0; r < rows; r++) {
+            std::vector<BenchEntry> entries = Entries(key);
+            for (int r = 0; r < key.first; r++) {
                 w->grid.Set(r, 0, entries[r].master);
                 w->grid.Set(r, 1, entries[r].translation);
             }
@@ -39,11 +47,11 @@ struct FilterBenchWindows {
     }
 
     // One pass of ToLower and a substring search over every cell.
-    double Baseline(int rows) {
-        auto it = baselineSeconds.find(rows);
+    double Baseline(const GridKey& key) {
+        auto it = baselineSeconds.find(key);
         if (it != baselineSeconds.end())
             return it->second;
-        std::vector<BenchEntry> entries = MakeBenchEntries(rows);
+        std::vector<BenchEntry> entries = Entries(key);
         const std::string needle = "file";
         double best = 1e9;
         for (int pass = 0; pass < 5; pass++) {
@@ -56,7 +64,7 @@ struct FilterBenchWindows {
             benchmark::DoNotOptimize(found);
             best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
-        return baselineSeconds[rows] = best;
+        return baselineSeconds[key] = best;
     }
 };
 
@@ -81,12 +89,9 @@ std::string FilterText(Kind kind, int terms) {
     return text;
 }
 
-void BM_RunFilter(benchmark::State& state) {
-    int rows = (int)state.range(0);
-    Kind kind = (Kind)state.range(1);
-    int terms = (int)state.range(2);
-    lexquill& w = Windows().Window(rows);
-    double baseline = Windows().Baseline(rows);
+void RunFilterBench(benchmark::State& state, const GridKey& key, Kind kind, int terms) {
+    lexquill& w = Windows().Window(key);
+    double baseline = Windows().Baseline(key);
     w.filterField.SetData(FilterText(kind, terms));
     double total = 0;
     for (auto _ : state) {
@@ -94,16 +99,28 @@ void BM_RunFilter(benchmark::State& state) {
         w.RunFilter();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["rows_per_s"] = benchmark::Counter((double)rows, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_per_s"] =
+        benchmark::Counter((double)key.first, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["x_lower_find"] = total / state.iterations() / baseline;
     state.counters["visible"] = w.grid.GetVisibleCount();
     static const char* const kinds[] = {"plain", "qualified", "regex"};
-    state.SetLabel(std::string(kinds[kind]) + " x" + std::to_string(terms));
+    state.SetLabel(std::string(kinds[kind]) + " x" + std::to_string(terms) + (key.second ? ", 1 MB cells" : ""));
+}
+
+void BM_RunFilter(benchmark::State& state) {
+    RunFilterBench(state, {(int)state.range(0), 0}, (Kind)state.range(1), (int)state.range(2));
 }
 
 BENCHMARK(BM_RunFilter)
     ->ArgsProduct({{10000, 100000, 200000}, {Plain, Qualified, Regex}, {1, 3, 10}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Regular expressions over grids of cells of a megabyte each.
+void BM_RunFilterLongCells(benchmark::State& state) {
+    RunFilterBench(state, {(int)state.range(0), size_t(1) << 20}, Regex, (int)state.range(1));
+}
+
+BENCHMARK(BM_RunFilterLongCells)->ArgsProduct({{20}, {1, 3, 10}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "lexquill/FindReplaceKeys.h"
 #include "tests/editor/EditorFixture.h"
 #include "ui/Progress.h"
 
 namespace {
+
+using findreplace::kAnyKey;
+using findreplace::kReplaceKey;
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
@@ -250,7 +254,7 @@ TEST_F(FilterBarTest, FindAndReplaceStillChangesHiddenRows) {
     Run("save");
     ASSERT_EQ(Visible(), std::vector<int>{4});
     backend().Answer(1);  // keep the changes
-    w().FindReplace("abc", "xyz", "replace", "any");
+    w().FindReplace("abc", "xyz", kReplaceKey, kAnyKey);
     EXPECT_EQ(w().grid.Get(2, 1), "xyz in translation");
     EXPECT_EQ(w().grid.Get(3, 1), "xyz");
     EXPECT_EQ(Visible(), std::vector<int>{4});  // the replacement leaves the filter's rows hidden

@@ -5,9 +5,18 @@
 #include <vector>
 
 #include "base/Translate.h"
+#include "lexquill/FindReplaceKeys.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
+
+using findreplace::kAnyKey;
+using findreplace::kAppendKey;
+using findreplace::kExactKey;
+using findreplace::kLeftKey;
+using findreplace::kPrependKey;
+using findreplace::kRegexKey;
+using findreplace::kReplaceKey;
 
 class FindReplaceDialogTest : public EditorTest {
 protected:
@@ -52,8 +61,8 @@ protected:
         EXPECT_EQ(d().warningLabel.GetText(), "Warning! This action cannot be undone.");
         EXPECT_EQ(d().searchMethodLabel.GetText(), "Search Method");
         EXPECT_EQ(d().replaceMethodLabel.GetText(), "Replace Method");
-        EXPECT_EQ(d().searchMethodList.GetData(), "any");
-        EXPECT_EQ(d().replaceMethodList.GetData(), "replace");
+        EXPECT_EQ(d().searchMethodList.GetData(), kAnyKey);
+        EXPECT_EQ(d().replaceMethodList.GetData(), kReplaceKey);
         EXPECT_EQ(d().searchLabel.GetText(), "Search anywhere in cell for this");
         EXPECT_EQ(d().replaceLabel.GetText(), "and replace matching text with this");
         EXPECT_EQ(d().searchField.GetText(), "");
@@ -127,8 +136,8 @@ TEST_F(FindReplaceDialogTest, EveryOpeningStartsFresh) {
         for (int i = 0; i < 4; i++)
             EXPECT_EQ(d().searchMethodList.GetValue(i), shown[i]);
         EXPECT_EQ(d().replaceMethodList.GetValue(2), "PREPEND");
-        Choose(d().searchMethodList, "exact");
-        Choose(d().replaceMethodList, "append");
+        Choose(d().searchMethodList, kExactKey);
+        Choose(d().replaceMethodList, kAppendKey);
         Type(d().searchField, "old");
         Type(d().replaceField, "new");
     });
@@ -140,28 +149,28 @@ TEST_F(FindReplaceDialogTest, DescriptionLines) {
         std::string search, replace, searchLabel, replaceLabel;
     };
     const Case cases[] = {
-        {"exact", "replace", "Search for cell content that matches this", "and replace ALL cell contents with this"},
-        {"exact", "append", "Search for cell content that matches this", "and append cell contents with this"},
-        {"exact", "prepend", "Search for cell content that matches this", "and prepend with"},
-        {"any", "replace", "Search anywhere in cell for this", "and replace matching text with this"},
-        {"any", "append", "Search anywhere in cell for this", "and append matching text with this"},
-        {"any", "prepend", "Search anywhere in cell for this", "and prepend matching text with this"},
-        {"left", "replace", "Search from begining of cell for this", "and replace ALL cell contents with this"},
-        {"left", "append", "Search from begining of cell for this", "and append cell contents with this"},
-        {"left", "prepend", "Search from begining of cell for this", "and prepend with"},
-        {"regex", "replace", "Search anywhere in cell for this regex pattern", "and replace first match with this"},
+        {kExactKey, kReplaceKey, "Search for cell content that matches this", "and replace ALL cell contents with this"},
+        {kExactKey, kAppendKey, "Search for cell content that matches this", "and append cell contents with this"},
+        {kExactKey, kPrependKey, "Search for cell content that matches this", "and prepend with"},
+        {kAnyKey, kReplaceKey, "Search anywhere in cell for this", "and replace matching text with this"},
+        {kAnyKey, kAppendKey, "Search anywhere in cell for this", "and append matching text with this"},
+        {kAnyKey, kPrependKey, "Search anywhere in cell for this", "and prepend matching text with this"},
+        {kLeftKey, kReplaceKey, "Search from begining of cell for this", "and replace ALL cell contents with this"},
+        {kLeftKey, kAppendKey, "Search from begining of cell for this", "and append cell contents with this"},
+        {kLeftKey, kPrependKey, "Search from begining of cell for this", "and prepend with"},
+        {kRegexKey, kReplaceKey, "Search anywhere in cell for this regex pattern", "and replace first match with this"},
     };
     Load({"foo"});
     WithDialog([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.search + "/" + c.replace);
             // Both orders of choosing give the same lines.
-            Choose(d().replaceMethodList, "replace");
+            Choose(d().replaceMethodList, kReplaceKey);
             Choose(d().searchMethodList, c.search);
             Choose(d().replaceMethodList, c.replace);
             EXPECT_EQ(d().searchLabel.GetText(), c.searchLabel);
             EXPECT_EQ(d().replaceLabel.GetText(), c.replaceLabel);
-            Choose(d().searchMethodList, "any");
+            Choose(d().searchMethodList, kAnyKey);
             Choose(d().replaceMethodList, c.replace);
             Choose(d().searchMethodList, c.search);
             EXPECT_EQ(d().searchLabel.GetText(), c.searchLabel);
@@ -176,17 +185,17 @@ TEST_F(FindReplaceDialogTest, DescriptionLines) {
 TEST_F(FindReplaceDialogTest, RegexPinsReplace) {
     Load({"foo"});
     WithDialog([&] {
-        Choose(d().replaceMethodList, "prepend");
-        Choose(d().searchMethodList, "regex");
-        EXPECT_EQ(d().replaceMethodList.GetData(), "replace");
+        Choose(d().replaceMethodList, kPrependKey);
+        Choose(d().searchMethodList, kRegexKey);
+        EXPECT_EQ(d().replaceMethodList.GetData(), kReplaceKey);
         EXPECT_EQ(d().replaceLabel.GetText(), "and replace first match with this");
-        for (const char* key : {"append", "prepend"}) {
+        for (const char* key : {kAppendKey, kPrependKey}) {
             Choose(d().replaceMethodList, key);
-            EXPECT_EQ(d().replaceMethodList.GetData(), "replace");
+            EXPECT_EQ(d().replaceMethodList.GetData(), kReplaceKey);
             EXPECT_EQ(d().replaceLabel.GetText(), "and replace first match with this");
         }
-        Choose(d().searchMethodList, "left");
-        EXPECT_EQ(d().replaceMethodList.GetData(), "replace");
+        Choose(d().searchMethodList, kLeftKey);
+        EXPECT_EQ(d().replaceMethodList.GetData(), kReplaceKey);
         EXPECT_EQ(d().searchLabel.GetText(), "Search from begining of cell for this");
         EXPECT_EQ(d().replaceLabel.GetText(), "and replace ALL cell contents with this");
     });
@@ -197,7 +206,7 @@ TEST_F(FindReplaceDialogTest, EachPressRunsTheEngineWithTheFieldsAsTyped) {
     backend().Answer(1);
     backend().Answer(0);
     WithDialog([&] {
-        Choose(d().replaceMethodList, "append");
+        Choose(d().replaceMethodList, kAppendKey);
         Type(d().searchField, " foo ");
         Type(d().replaceField, " !");
         d().findReplaceButton.Release();
@@ -244,7 +253,7 @@ TEST_F(FindReplaceDialogTest, TranslatedTextsButNotTheCaptionsOrKeys) {
     WithDialog([&] {
         EXPECT_EQ(d().GetTitle(), "Suchen und Ersetzen");
         EXPECT_EQ(d().searchMethodList.GetValue(1), "Enthält");
-        EXPECT_EQ(d().searchMethodList.GetData(), "any");
+        EXPECT_EQ(d().searchMethodList.GetData(), kAnyKey);
         EXPECT_EQ(d().searchMethodLabel.GetText(), "Search Method");
         EXPECT_EQ(d().searchLabel.GetText(), "Irgendwo in der Zelle");
         Type(d().searchField, "foo");

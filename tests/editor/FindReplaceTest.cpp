@@ -2,9 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "lexquill/FindReplaceKeys.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
+
+using findreplace::kAnyKey;
+using findreplace::kAppendKey;
+using findreplace::kExactKey;
+using findreplace::kLeftKey;
+using findreplace::kPrependKey;
+using findreplace::kRegexKey;
+using findreplace::kReplaceKey;
 
 using Cells = std::vector<std::string>;
 
@@ -50,25 +59,25 @@ TEST_F(FindReplaceTest, NineCombinations) {
         Cells after;
     };
     const Case cases[] = {
-        {"replace", "exact", 2, {"X", "Foo bar", "a foo", "X", "~foo", "bar", "  ", ""}},
-        {"replace", "left", 3, {"X", "X", "a foo", "X", "~foo", "bar", "  ", ""}},
-        {"replace", "any", 5, {"X", "X bar", "a X", "X", "~X", "bar", "  ", ""}},
-        {"append", "exact", 2, {"fooX", "Foo bar", "a foo", "FOOX", "~foo", "bar", "  ", ""}},
-        {"append", "left", 3, {"fooX", "Foo barX", "a foo", "FOOX", "~foo", "bar", "  ", ""}},
-        {"append", "any", 5, {"fooX", "fooX bar", "a fooX", "fooX", "~fooX", "bar", "  ", ""}},
-        {"prepend", "exact", 2, {"Xfoo", "Foo bar", "a foo", "XFOO", "~foo", "bar", "  ", ""}},
-        {"prepend", "left", 3, {"Xfoo", "XFoo bar", "a foo", "XFOO", "~foo", "bar", "  ", ""}},
-        {"prepend", "any", 5, {"Xfoo", "Xfoo bar", "a Xfoo", "Xfoo", "~Xfoo", "bar", "  ", ""}},
+        {kReplaceKey, kExactKey, 2, {"X", "Foo bar", "a foo", "X", "~foo", "bar", "  ", ""}},
+        {kReplaceKey, kLeftKey, 3, {"X", "X", "a foo", "X", "~foo", "bar", "  ", ""}},
+        {kReplaceKey, kAnyKey, 5, {"X", "X bar", "a X", "X", "~X", "bar", "  ", ""}},
+        {kAppendKey, kExactKey, 2, {"fooX", "Foo bar", "a foo", "FOOX", "~foo", "bar", "  ", ""}},
+        {kAppendKey, kLeftKey, 3, {"fooX", "Foo barX", "a foo", "FOOX", "~foo", "bar", "  ", ""}},
+        {kAppendKey, kAnyKey, 5, {"fooX", "fooX bar", "a fooX", "fooX", "~fooX", "bar", "  ", ""}},
+        {kPrependKey, kExactKey, 2, {"Xfoo", "Foo bar", "a foo", "XFOO", "~foo", "bar", "  ", ""}},
+        {kPrependKey, kLeftKey, 3, {"Xfoo", "XFoo bar", "a foo", "XFOO", "~foo", "bar", "  ", ""}},
+        {kPrependKey, kAnyKey, 5, {"Xfoo", "Xfoo bar", "a Xfoo", "Xfoo", "~Xfoo", "bar", "  ", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replaceMethod + "/" + c.searchMethod);
         Load(Sample);
         std::string text = Run("foo", "X", c.replaceMethod, c.searchMethod);
         std::string n = std::to_string(c.n);
-        if (c.replaceMethod == "replace")
+        if (c.replaceMethod == kReplaceKey)
             EXPECT_EQ(text, " Replaced " + n + " occurrences of 'foo' with 'X' \nAccept Changes?\n");
         else
-            EXPECT_EQ(text, std::string(c.replaceMethod == "append" ? " Appended " : " Prepended ") + n +
+            EXPECT_EQ(text, std::string(c.replaceMethod == kAppendKey ? " Appended " : " Prepended ") + n +
                                 " occurrences of 'foo' with 'X' \n Accept Changes?  \n");
         EXPECT_EQ(LastMessage().kind, ui::MessageKind::Question);
         EXPECT_EQ(LastMessage().buttons, ui::MessageButtons::YesNo);
@@ -80,7 +89,7 @@ TEST_F(FindReplaceTest, NineCombinations) {
 
 TEST_F(FindReplaceTest, AppendReportBoldRuns) {
     Load({"foo"});
-    Run("foo", "X", "append", "exact");
+    Run("foo", "X", kAppendKey, kExactKey);
     const auto& paragraphs = LastMessage().paragraphs;
     ASSERT_GE(paragraphs.size(), 2u);
     std::vector<std::string> bold;
@@ -93,12 +102,12 @@ TEST_F(FindReplaceTest, AppendReportBoldRuns) {
 
 TEST_F(FindReplaceTest, MarkupTypedIntoTheFieldsShowsAsTyped) {
     Load({"a [* b ] & c"});
-    std::string text = Run("[* b ] &", "`x", "append", "any");
+    std::string text = Run("[* b ] &", "`x", kAppendKey, kAnyKey);
     EXPECT_EQ(text, " Appended 1 occurrences of '[* b ] &' with '`x' \n Accept Changes?  \n");
     EXPECT_EQ(LastMessage().paragraphs.size(), 3u);
     EXPECT_EQ(Translations(), Cells{"a [* b ] &`x c"});
 
-    text = Run("<&>", "y", "prepend", "exact");
+    text = Run("<&>", "y", kPrependKey, kExactKey);
     EXPECT_EQ(text, " Did not find '<&>'  in column Translation");
     EXPECT_EQ(LastMessage().paragraphs.size(), 1u);
 }
@@ -108,12 +117,12 @@ TEST_F(FindReplaceTest, StarRules) {
         std::string search, replaceMethod, searchMethod, message;
     };
     const Case cases[] = {
-        {" * ", "replace", "exact", "You cannot use '*' with Replace."},
-        {"*", "replace", "any", "You cannot use '*' with Replace."},
-        {"*", "replace", "left", "You cannot use '*' with Replace."},
-        {" * ", "replace", "regex", "You cannot use '*' with Replace."},
-        {"*", "append", "any", "You cannot use '*' for part word match."},
-        {"*", "prepend", "any", "The 'Contains' Search Method cannot use '*'"},
+        {" * ", kReplaceKey, kExactKey, "You cannot use '*' with Replace."},
+        {"*", kReplaceKey, kAnyKey, "You cannot use '*' with Replace."},
+        {"*", kReplaceKey, kLeftKey, "You cannot use '*' with Replace."},
+        {" * ", kReplaceKey, kRegexKey, "You cannot use '*' with Replace."},
+        {"*", kAppendKey, kAnyKey, "You cannot use '*' for part word match."},
+        {"*", kPrependKey, kAnyKey, "The 'Contains' Search Method cannot use '*'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replaceMethod + "/" + c.searchMethod);
@@ -127,34 +136,34 @@ TEST_F(FindReplaceTest, StarRules) {
 
 TEST_F(FindReplaceTest, StarWithAppend) {
     Load({"a", " \t", "*b", "", "c"});
-    EXPECT_EQ(Run("*", "!", "append", "exact"), " Appended 3 occurrences of '*' with '!' \n Accept Changes?  \n");
+    EXPECT_EQ(Run("*", "!", kAppendKey, kExactKey), " Appended 3 occurrences of '*' with '!' \n Accept Changes?  \n");
     EXPECT_EQ(Translations(), (Cells{"a!", " \t", "*b!", "", "c!"}));
 
     Load({"a", "*b", "b*"});
-    Run(" *", "!", "append", "left");
+    Run(" *", "!", kAppendKey, kLeftKey);
     EXPECT_EQ(Translations(), (Cells{"a", "*b!", "b*"}));
 }
 
 TEST_F(FindReplaceTest, BlanksOnlySearch) {
     const Cells cells = {"a  b", "ab", "   ", ""};
     Load(cells);
-    EXPECT_EQ(Run("  ", "_", "replace", "exact"), " Did not find '  '  in column Translation");
+    EXPECT_EQ(Run("  ", "_", kReplaceKey, kExactKey), " Did not find '  '  in column Translation");
     EXPECT_EQ(Translations(), cells);
 
     Load(cells);
-    EXPECT_EQ(Run("  ", "_", "replace", "left"), " Replaced 2 occurrences of '  ' with '_' \nAccept Changes?\n");
+    EXPECT_EQ(Run("  ", "_", kReplaceKey, kLeftKey), " Replaced 2 occurrences of '  ' with '_' \nAccept Changes?\n");
     EXPECT_EQ(Translations(), (Cells{"_", "_", "   ", ""}));
 
     Load(cells);
-    EXPECT_EQ(Run("  ", "_", "replace", "any"), " Replaced 2 occurrences of '  ' with '_' \nAccept Changes?\n");
+    EXPECT_EQ(Run("  ", "_", kReplaceKey, kAnyKey), " Replaced 2 occurrences of '  ' with '_' \nAccept Changes?\n");
     EXPECT_EQ(Translations(), (Cells{"a_b", "ab", "   ", ""}));
 }
 
 TEST_F(FindReplaceTest, WhitespaceCellsAreNeverCounted) {
     const Cells blank = {" ", "\t", "", " \n "};
     const char* const methods[][3] = {
-        {"x", "replace", "any"}, {" ", "replace", "left"}, {"*", "append", "exact"}, {"//", "replace", "regex"},
-        {"\\s", "replace", "regex"},
+        {"x", kReplaceKey, kAnyKey}, {" ", kReplaceKey, kLeftKey}, {"*", kAppendKey, kExactKey}, {"//", kReplaceKey, kRegexKey},
+        {"\\s", kReplaceKey, kRegexKey},
     };
     for (const auto& m : methods) {
         SCOPED_TRACE(std::string(m[0]) + " " + m[1] + "/" + m[2]);
@@ -182,18 +191,23 @@ TEST_F(FindReplaceTest, RegularExpressions) {
         {"//", "z", {"abc", "d"}, {"abc", "d"}, " Replaced 2 occurrences of '//' with '(z)' \nAccept Changes?\n"},
         {"Ü+", "ue", {"ÜÜber", "über"}, {"ueber", "über"},
          " Replaced 1 occurrences of 'Ü+' with '(ue)' \nAccept Changes?\n"},
+        // Each match counts its own groups: the highest one that took part.
+        {"(a)|(b)", "(x)(y)", {"a", "b"}, {"x", "y"},
+         " Replaced 3 occurrences of '(a)|(b)' with '(x)(y)' \nAccept Changes?\n"},
+        {"(a)(z)?", "(x)(y)", {"ab", "azb"}, {"xb", "xyb"},
+         " Replaced 3 occurrences of '(a)(z)?' with '(x)(y)' \nAccept Changes?\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);
         Load(c.before);
-        EXPECT_EQ(Run(c.search, c.replace, "replace", "regex"), c.text);
+        EXPECT_EQ(Run(c.search, c.replace, kReplaceKey, kRegexKey), c.text);
         EXPECT_EQ(Translations(), c.after);
     }
 }
 
 TEST_F(FindReplaceTest, InvalidPatternSaysSo) {
     Load({"a(", "b"});
-    std::string text = Run("a(", "x", "replace", "regex");
+    std::string text = Run("a(", "x", kReplaceKey, kRegexKey);
     EXPECT_EQ(LastMessage().buttons, ui::MessageButtons::Ok);
     ASSERT_EQ(LastMessage().paragraphs.size(), 2u);
     EXPECT_EQ(text.substr(0, text.find('\n')), " Did not find 'a('  in column Translation");
@@ -208,7 +222,7 @@ TEST_F(FindReplaceTest, InvalidPatternSaysSo) {
 TEST_F(FindReplaceTest, RunawayPatternStopsTheRun) {
     const Cells cells{"aaa", std::string(40, 'a') + "!", "aa"};
     Load(cells);
-    std::string text = Run("(a+)+$", "x", "replace", "regex");
+    std::string text = Run("(a+)+$", "x", kReplaceKey, kRegexKey);
     EXPECT_EQ(text, " Did not find '(a+)+$'  in column Translation\n"
                     "The regular expression needs too much backtracking; the search was stopped.");
     EXPECT_EQ(Translations(), cells);
@@ -219,7 +233,7 @@ TEST_F(FindReplaceTest, RefusalRestoresEveryRow) {
     for (int answer : {0, -1}) {
         SCOPED_TRACE(answer);
         Load(Sample);
-        Run("foo", "X", "replace", "any", answer);
+        Run("foo", "X", kReplaceKey, kAnyKey, answer);
         EXPECT_EQ(Translations(), Sample);
         EXPECT_TRUE(w().grid.IsModified());
     }
@@ -229,13 +243,13 @@ TEST_F(FindReplaceTest, HiddenRowsAreChangedToo) {
     Load({"foo", "foo", "bar"});
     w().grid.HideRow(2);  // the second data row
     ASSERT_TRUE(w().grid.IsHiddenRow(1));
-    Run("foo", "X", "replace", "exact");
+    Run("foo", "X", kReplaceKey, kExactKey);
     EXPECT_EQ(Translations(), (Cells{"X", "X", "bar"}));
 }
 
 TEST_F(FindReplaceTest, EmptySearch) {
     Load({"foo"});
-    EXPECT_EQ(Run("", "x", "replace", "any"), "Enter search criteria, and try again.");
+    EXPECT_EQ(Run("", "x", kReplaceKey, kAnyKey), "Enter search criteria, and try again.");
     EXPECT_FALSE(w().grid.IsModified());
     EXPECT_TRUE(w().translationBackup.empty());
 }
@@ -246,7 +260,7 @@ TEST_F(FindReplaceTest, PendingEditIsAcceptedFirst) {
     w().grid.DoEdit();
     ASSERT_TRUE(w().grid.IsEdit());
     w().translationEdit.PeerEdited("typed", 5, 5);
-    EXPECT_EQ(Run("", "x", "replace", "any"), "Enter search criteria, and try again.");
+    EXPECT_EQ(Run("", "x", kReplaceKey, kAnyKey), "Enter search criteria, and try again.");
     EXPECT_FALSE(w().grid.IsEdit());
     EXPECT_EQ(Translations(), (Cells{"foo", "typed"}));
 
@@ -254,7 +268,7 @@ TEST_F(FindReplaceTest, PendingEditIsAcceptedFirst) {
     w().grid.DoEdit();
     w().translationEdit.PeerEdited("Typed", 5, 5);
     // The run searches the accepted text.
-    EXPECT_EQ(Run("typed", "done", "replace", "exact"),
+    EXPECT_EQ(Run("typed", "done", kReplaceKey, kExactKey),
               " Replaced 2 occurrences of 'typed' with 'done' \nAccept Changes?\n");
     EXPECT_EQ(Translations(), (Cells{"done", "done"}));
 }
@@ -263,19 +277,19 @@ TEST_F(FindReplaceTest, NotFoundNamesTheColumnHeader) {
     std::string path = dir.Write("DE-DE.UTF-8.tr", "LANGUAGE \"DE-DE UTF-8\";\n\"Open\",\n\t\"Öffnen\";\n\n");
     Open(path);
     ASSERT_TRUE(w().fileLoaded);
-    std::string text = Run("foo", "x", "replace", "any");
+    std::string text = Run("foo", "x", kReplaceKey, kAnyKey);
     EXPECT_EQ(text, " Did not find 'foo'  in column Translation DE-DE.UTF-8.tr");
     EXPECT_EQ(LastMessage().kind, ui::MessageKind::Information);
     EXPECT_TRUE(w().grid.IsModified());
 
-    text = Run("foo", "x", "append", "any");
+    text = Run("foo", "x", kAppendKey, kAnyKey);
     EXPECT_EQ(text, " Did not find 'foo'  in column Translation DE-DE.UTF-8.tr");
 }
 
 TEST_F(FindReplaceTest, GridWithoutRows) {
     Load({});
-    EXPECT_EQ(Run("foo", "x", "replace", "exact"), " Did not find 'foo'  in column Translation");
-    EXPECT_EQ(Run("/", "x", "replace", "regex"), " Did not find '/'  in column Translation");
+    EXPECT_EQ(Run("foo", "x", kReplaceKey, kExactKey), " Did not find 'foo'  in column Translation");
+    EXPECT_EQ(Run("/", "x", kReplaceKey, kRegexKey), " Did not find '/'  in column Translation");
     EXPECT_TRUE(w().grid.IsModified());
 }
 
@@ -283,19 +297,19 @@ TEST_F(FindReplaceTest, BadBytesAndHugeCells) {
     const std::string huge(1 << 20, 'a');
     const Cells cells = {"\xff\xfe foo", "caf\xc3", huge + "foo", "foo\xc3\xa9"};
     Load(cells);
-    Run("foo", "X", "replace", "any");
+    Run("foo", "X", kReplaceKey, kAnyKey);
     EXPECT_EQ(Translations(), (Cells{"\xff\xfe X", "caf\xc3", huge + "X", "X\xc3\xa9"}));
 
     Load(cells);
-    Run("\xff\xfe", "Y", "prepend", "left");
+    Run("\xff\xfe", "Y", kPrependKey, kLeftKey);
     EXPECT_EQ(Translations()[0], "Y\xff\xfe foo");
 
     // A pattern that is not UTF-8 does not compile; cells that are not UTF-8 never match.
     Load(cells);
-    std::string text = Run("\xc3", "x", "replace", "regex");
+    std::string text = Run("\xc3", "x", kReplaceKey, kRegexKey);
     EXPECT_NE(text.find("Invalid regular expression: "), std::string::npos);
     Load(cells);
-    Run("f", "g", "replace", "regex");
+    Run("f", "g", kReplaceKey, kRegexKey);
     EXPECT_EQ(Translations(), (Cells{"\xff\xfe foo", "caf\xc3", huge + "goo", "goo\xc3\xa9"}));
 }
 
@@ -304,7 +318,7 @@ TEST_F(FindReplaceTest, ReplaceAndSave) {
     lexquill::SetWritePause(0);
     Open(FixturePath("find-replace.tr"));
     ASSERT_TRUE(w().fileLoaded);
-    Run("foo", "bar", "replace", "any");
+    Run("foo", "bar", kReplaceKey, kAnyKey);
     backend().Choose(dir.File("find-replace-saved.tr"));
     ASSERT_TRUE(w().SaveLanguageFile());
     EXPECT_EQ(ReadBytes(dir.File("find-replace-saved.tr")), ReadBytes(FixturePath("find-replace-saved.tr")));

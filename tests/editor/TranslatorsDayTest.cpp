@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "lexquill/FindReplaceKeys.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
+
+using findreplace::kAnyKey;
+using findreplace::kReplaceKey;
 
 class TranslatorsDayTest : public EditorTest {
 protected:
@@ -31,8 +35,8 @@ protected:
         FindReplaceDialog& d = w().findReplaceDlg;
         backend().Answer(1);
         backend().OnModal([&](ui::TopWindow&) {
-            EXPECT_EQ(d.searchMethodList.GetData(), "any");
-            EXPECT_EQ(d.replaceMethodList.GetData(), "replace");
+            EXPECT_EQ(d.searchMethodList.GetData(), kAnyKey);
+            EXPECT_EQ(d.replaceMethodList.GetData(), kReplaceKey);
             d.searchField.PeerEdited(search, (int)search.size(), (int)search.size());
             d.replaceField.PeerEdited(replace, (int)replace.size(), (int)replace.size());
             d.findReplaceButton.Release();

@@ -13,6 +13,7 @@
 
 #include "base/RegExp.h"
 #include "base/Text.h"
+#include "lexquill/FindReplaceKeys.h"
 #include "lexquill/TextFunctions.h"
 #include "lexquill/lexquill.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -20,16 +21,46 @@
 
 namespace {
 
+using findreplace::kAnyKey;
+using findreplace::kAppendKey;
+using findreplace::kExactKey;
+using findreplace::kLeftKey;
+using findreplace::kPrependKey;
+using findreplace::kRegexKey;
+using findreplace::kReplaceKey;
+
 struct Method {
     const char* replace;
     const char* search;
 };
 // The combinations the dialog passes: "regex" goes with "replace" only.
-const Method methods[] = {{"replace", "exact"}, {"replace", "any"},  {"replace", "left"},   {"replace", "regex"},
-                          {"append", "exact"},  {"append", "any"},   {"append", "left"},    {"prepend", "exact"},
-                          {"prepend", "any"},   {"prepend", "left"}};
+const Method methods[] = {{kReplaceKey, kExactKey}, {kReplaceKey, kAnyKey},  {kReplaceKey, kLeftKey},   {kReplaceKey, kRegexKey},
+                          {kAppendKey, kExactKey},  {kAppendKey, kAnyKey},   {kAppendKey, kLeftKey},    {kPrependKey, kExactKey},
+                          {kPrependKey, kAnyKey},   {kPrependKey, kLeftKey}};
 
 bool Blank(const std::string& s) { return base::TrimBoth(s).empty(); }
+
+// The byte length of the character at cell[i]: a well-formed UTF-8 sequence,
+// or a single byte that is not part of one.
+size_t CharacterLength(const std::string& cell, size_t i) {
+    for (size_t len = 1; len <= 4 && i + len <= cell.size(); len++)
+        if (base::IsValidUtf8(cell.substr(i, len)))
+            return len;
+    return 1;
+}
+
+// "Begins with": the first whole characters of cell lower into needle, or, as
+// before characters were compared, the lowered first bytes, as many as needle has.
+bool BeginsWith(const std::string& cell, const std::string& needle) {
+    if (base::ToLower(cell.substr(0, needle.size())) == needle)
+        return true;
+    for (size_t k = 0;; k += CharacterLength(cell, k)) {
+        if (base::ToLower(cell.substr(0, k)) == needle)
+            return true;
+        if (k >= cell.size())
+            return false;
+    }
+}
 
 // The plain methods on one cell: true when it qualifies, with its new text.
 bool PlainRule(const Method& m, const std::string& search, const std::string& replace, const std::string& cell,
@@ -37,20 +68,20 @@ bool PlainRule(const Method& m, const std::string& search, const std::string& re
     const std::string needle = base::ToLower(base::TrimBoth(search));
     const std::string how = m.replace, where = m.search;
     bool qualifies;
-    if (where == "exact")
-        qualifies = base::ToLower(cell) == needle || (how != "replace" && needle == "*");
-    else if (where == "left")
-        qualifies = base::ToLower(cell.substr(0, needle.size())) == needle;
+    if (where == kExactKey)
+        qualifies = base::ToLower(cell) == needle || (how != kReplaceKey && needle == "*");
+    else if (where == kLeftKey)
+        qualifies = BeginsWith(cell, needle);
     else
         qualifies = base::ToLower(cell).find(needle) != std::string::npos;
     if (!qualifies || Blank(cell))
         return false;
-    if (where == "any")
-        out = ReplaceAllNoCase(cell, search, how == "append" ? search + replace
-                                             : how == "prepend" ? replace + search
+    if (where == kAnyKey)
+        out = ReplaceAllNoCase(cell, search, how == kAppendKey ? search + replace
+                                             : how == kPrependKey ? replace + search
                                                                 : replace);
     else
-        out = how == "append" ? cell + replace : how == "prepend" ? replace + cell : replace;
+        out = how == kAppendKey ? cell + replace : how == kPrependKey ? replace + cell : replace;
     return true;
 }
 
@@ -74,7 +105,7 @@ bool Refused(const Method& m, const std::string& search) {
     if (search.empty())
         return true;
     const std::string how = m.replace, where = m.search;
-    return base::ToLower(base::TrimBoth(search)) == "*" && (how == "replace" || where == "any");
+    return base::ToLower(base::TrimBoth(search)) == "*" && (how == kReplaceKey || where == kAnyKey);
 }
 
 struct Editor {
@@ -110,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Refused(method, search)) {
         for (std::string& cell : expected) {
             std::string out = cell;
-            if (std::string(method.search) == "regex") {
+            if (std::string(method.search) == kRegexKey) {
                 changes += std::max(RegexRule(search, replace, out), 0);
             } else if (PlainRule(method, search, replace, cell, out)) {
                 changes++;

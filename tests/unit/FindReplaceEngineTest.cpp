@@ -110,12 +110,33 @@ TEST(FindReplaceEngine, CellRules) {
         {R, X, "ik", "x", "\xC4\xB0\xE2\x84\xAA", true, "x"},
         {R, X, "ok", "x", "O\xE2\x84\xAA", true, "x"},
         {R, X, "oo", "x", "O\xC3\x96", false, ""},
-        {R, L, "ki", "x", "\xE2\x84\xAA\xC4\xB0ng", false, ""},  // the first two bytes cut the Kelvin sign
+        {R, L, "ki", "x", "\xE2\x84\xAA\xC4\xB0ng", true, "x"},
         {R, L, "x", "y", "X\xC4\xB0", true, "y"},
         {R, L, "ab", "x", "A\xC3\x9F", false, ""},
         {R, L, "aß", "x", "A\xC3\x9F", true, "x"},
         {R, C, "GRÖSSE", "x", "die größe", false, ""},
         {P, C, "Größe", "<", "die GRÖßE und größe", true, "die <Größe und <Größe"},
+        // Letters whose lower case has another UTF-8 length: U+0130 (two bytes to
+        // one), the Kelvin sign (three to one), U+023A (two to three). Every method
+        // compares whole characters.
+        {R, L, "istanbul", "x", "\xC4\xB0stanbul", true, "x"},
+        {A, L, "\xC4\xB0stanbul", "!", "\xC4\xB0STANBUL", true, "\xC4\xB0STANBUL!"},
+        {P, L, "ist", "<", "\xC4\xB0stanbul", true, "<\xC4\xB0stanbul"},
+        {R, L, "kel", "x", "\xE2\x84\xAA" "ELVIN", true, "x"},
+        {A, L, "\xC8\xBA" "b", "!", "\xC8\xBA" "bc", true, "\xC8\xBA" "bc!"},
+        {R, L, "\xE2\xB1\xA5", "x", "\xC8\xBA", true, "x"},
+        {R, L, "i", "x", "\xC4\xB0", true, "x"},
+        {R, L, "is", "x", "\xC4\xB0", false, ""},
+        {R, L, "\xC4\xB0", "x", "\xC4\xB0x", true, "x"},
+        {R, L, "\xC3\xA4", "x", "\xC3\x84x", true, "x"},
+        {R, X, "istanbul", "x", "\xC4\xB0stanbul", true, "x"},
+        {A, X, "kelvin", "!", "\xE2\x84\xAA" "elvin", true, "\xE2\x84\xAA" "elvin!"},
+        {P, X, "\xC8\xBA", "<", "\xC8\xBA", true, "<\xC8\xBA"},
+        {R, X, "\xC4\xB0", "x", "I", true, "x"},  // both lower to "i"
+        {R, C, "istanbul", "x", "in \xC4\xB0stanbul", true, "in x"},
+        {A, C, "\xE2\xB1\xA5", "!", "a\xC8\xBA" "b", true, "a\xE2\xB1\xA5!b"},
+        {P, C, "kel", "<", "\xE2\x84\xAA" "ELVIN", true, "<kelVIN"},
+        {R, C, "\xC4\xB0", "x", "\xC4\xB0 and i", true, "x and x"},
     };
     for (const Case& c : cases) {
         CellRule rule(c.search, c.with, c.replace, c.method);
@@ -151,7 +172,10 @@ TEST(FindReplaceEngine, CellRulesAgreeWithLoweringEveryCell) {
                 EXPECT_EQ(newText, ReplaceAllNoCase(cell, search, "_"));
             }
             EXPECT_EQ(exact.Apply(cell, newText), !blank && lowered == needle);
-            EXPECT_EQ(left.Apply(cell, newText), !blank && base::ToLower(cell.substr(0, needle.size())) == needle);
+            bool begins = false;  // some first bytes of the cell lower into the needle
+            for (size_t k = 0; k <= cell.size() && !begins; k++)
+                begins = base::ToLower(cell.substr(0, k)) == needle;
+            EXPECT_EQ(left.Apply(cell, newText), !blank && begins);
         }
     }
 }

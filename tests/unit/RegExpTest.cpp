@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 using namespace base;
 
 TEST(RegExpTest, MatchSearchesUnanchoredAndCaseSensitive) {
@@ -61,7 +64,7 @@ TEST(RegExpTest, ReplaceSubstitutesGroupsOfTheFirstMatch) {
         {"(a)(b)", "(x)", "ab", "x", 2},
         {"(a)(b)", "(x)(y)", "abab", "xyab", 2},
         {"()", "(x)", "abc", "abc", 1},           // a group of empty text stays
-        {"(a)(z)?", "(x)(y)", "ab", "xb", 2},     // a group that took no part stays
+        {"(a)(z)?", "(x)(y)", "ab", "xb", 1},     // a group that took no part stays and is not counted
         {"(b)", "pre(x)mid(y)post", "abc", "axc", 1},
         {"(b)", "no pieces", "abc", "ac", 1},
         {"(b)", "(x", "abc", "ac", 1},             // an unclosed piece is no piece
@@ -70,6 +73,12 @@ TEST(RegExpTest, ReplaceSubstitutesGroupsOfTheFirstMatch) {
         {"(a)b(c)", "(1)(2)", "xabcx", "x1b2x", 2},
         {"(q)", "(x)", "abc", "abc", -1},
         {"a", "(x)", "a", "a", 0},
+        // The count is that of the match: its highest group that took part.
+        {"(a)|(b)", "(x)(y)", "a", "x", 1},
+        {"(a)|(b)", "(x)(y)", "b", "y", 2},
+        {"(a)?(b)?(c)?", "(x)(y)(z)", "b", "y", 2},
+        {"(a)?(b)?(c)?", "(x)(y)(z)", "q", "q", 0},  // matches empty text at the start
+        {"(?:(a)|b)(c)?", "(x)(y)", "b", "b", 0},
     };
     for (const Case& c : cases) {
         RegExp re(c.pattern, RegExp::UTF8);
@@ -77,6 +86,130 @@ TEST(RegExpTest, ReplaceSubstitutesGroupsOfTheFirstMatch) {
         EXPECT_EQ(re.Replace(s, c.replacement), c.groups) << c.pattern << " on " << c.subject;
         EXPECT_EQ(s, c.expected) << c.pattern << " on " << c.subject;
     }
+}
+
+// Patterns whose work grows linearly with the text run over cells of a megabyte
+// and more; the JIT's stack and the interpreter's heap are sized for them.
+TEST(RegExpTest, LinearPatternsRunOverLongTexts) {
+    struct Case {
+        const char* pattern;
+        const char* unit;  // the text is this, repeated
+        bool matches;
+    } cases[] = {
+        {"(.)*$", "ab ", true},
+        {"(a|b| )+", "ab ", true},
+        {"^(?:(\\d+)|.)*$", "x1 ", true},
+        {"^(.*?,)*", "ab,", true},
+        {"(z+)$", "ab ", false},
+        {"\\bend\\b", "word ", false},
+    };
+    for (size_t size : {size_t(5000), size_t(1) << 20, size_t(10) << 20}) {
+        for (const Case& c : cases) {
+            std::string subject;
+            while (subject.size() < size)
+                subject += c.unit;
+            RegExpBudget budget;
+            RegExp re(c.pattern, RegExp::UTF8);
+            re.SetBudget(&budget);
+            EXPECT_EQ(re.Match(subject), c.matches) << c.pattern << " on " << subject.size() << " bytes";
+            EXPECT_FALSE(re.IsRunaway()) << c.pattern << " on " << subject.size() << " bytes";
+        }
+    }
+}
+
+// A long text is searched window by window; the first match and the groups are
+// those of one search over the whole text.
+TEST(RegExpTest, LongTextsFindTheFirstMatchAcrossWindows) {
+    const std::string filler(700 * 1024, 'x');
+    struct Case {
+        const char* pattern;
+        std::string subject;
+        int groups;
+        std::string after;
+    } cases[] = {
+        {"(y)", filler + "y" + filler + "y", 1, filler + "Q" + filler + "y"},
+        {"(?<=x)(\xC3\xA4)", filler + "\xC3\xA4", 1, filler + "Q"},
+        {"^(y)", filler + "y", -1, filler + "y"},
+        {"(x+)$", "y" + filler, 1, "yQ"},
+        {"(\xC3\xA4)(\xC3\xB6)", std::string(256 * 1024 - 1, 'x') + "\xC3\xA4\xC3\xB6", 2,
+         std::string(256 * 1024 - 1, 'x') + "QR"},
+        {"()$", filler, 1, filler},
+    };
+    for (const Case& c : cases) {
+        RegExpBudget budget;  // a budget makes the search go window by window
+        RegExp re(c.pattern, RegExp::UTF8);
+        re.SetBudget(&budget);
+        std::string s = c.subject;
+        EXPECT_EQ(re.Replace(s, "(Q)(R)"), c.groups) << c.pattern;
+        EXPECT_TRUE(s == c.after) << c.pattern;
+        EXPECT_FALSE(re.IsRunaway()) << c.pattern;
+    }
+    RegExpBudget budget;
+    RegExp re("y", RegExp::UTF8);
+    re.SetBudget(&budget);
+    EXPECT_FALSE(re.Match(filler + "\xFF" + filler + "y")) << "invalid UTF-8 anywhere in the text";
+    EXPECT_TRUE(re.MatchValidUtf8(filler + "\xC3\xA4" + filler + "y"));
+}
+
+// A pattern slow at every position of one long text: the budget is looked at
+// between windows of positions, so the search stops within the budget.
+TEST(RegExpTest, BudgetStopsAPatternSlowAtEveryPositionOfOneText) {
+    std::string text;
+    while (text.size() < 512 * 1024)
+        text += "aaaaaaaaaaaaaaaaaab";
+    RegExpBudget budget(0.2, 0);
+    RegExp re("(a+)+$", RegExp::UTF8);
+    re.SetBudget(&budget);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(re.Match(text));
+    EXPECT_TRUE(re.IsOverBudget());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30.0)
+        << "without windows this search takes many minutes";
+}
+
+// The budget bounds a run of searches that are each just fast enough.
+TEST(RegExpTest, BudgetStopsAPatternSlowOnEveryText) {
+    RegExpBudget budget(0.2);
+    RegExp slow("^(a+)+$", RegExp::UTF8);
+    slow.SetBudget(&budget);
+    const std::string row = "aaaaaaaaaaaaaaaaaab";
+    int searched = 0;
+    while (searched < 100000 && !slow.IsRunaway()) {
+        EXPECT_FALSE(slow.Match(row));
+        searched++;
+    }
+    EXPECT_TRUE(slow.IsRunaway());
+    EXPECT_TRUE(slow.IsOverBudget());
+    EXPECT_LT(searched, 100000);
+    EXPECT_TRUE(budget.IsExhausted());
+
+    // Every other pattern counted against the spent budget gives up too.
+    RegExp other("a", RegExp::UTF8);
+    other.SetBudget(&budget);
+    EXPECT_FALSE(other.Match("a"));
+    EXPECT_TRUE(other.IsOverBudget());
+}
+
+TEST(RegExpTest, BudgetGrowsWithTheBytesSearched) {
+    RegExpBudget budget(0.0);
+    RegExp linear("(.)*$", RegExp::UTF8);
+    linear.SetBudget(&budget);
+    std::string big;
+    while (big.size() < (4u << 20))
+        big += "ab c";
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(linear.Match(big));
+    EXPECT_FALSE(linear.IsRunaway());
+    EXPECT_FALSE(budget.IsExhausted());
+}
+
+TEST(RegExpTest, RunawayIsNotOverBudget) {
+    RegExpBudget budget;
+    RegExp re("(a+)+$", RegExp::UTF8);
+    re.SetBudget(&budget);
+    EXPECT_FALSE(re.Match(std::string(40, 'a') + "b"));
+    EXPECT_TRUE(re.IsRunaway());
+    EXPECT_FALSE(re.IsOverBudget());
 }
 
 TEST(RegExpTest, OneObjectServesManySubjects) {
