@@ -53,12 +53,14 @@ void lexquill::DeleteTranslations() {
     lastFile = "";
     // An open editor may hold text not yet stored; emptying it is a change too.
     bool changed = grid.IsEdit();
-    for (int i = 0; i < grid.GetCount(); i++) {
-        if (!grid.Get(i, 1).empty())
-            changed = true;
-        grid.Set(i, 1, "");
-    }
-    grid.Refresh();
+    grid.ChangeRows([&](ui::GridModel& rows) {
+        for (int i = 0; i < rows.GetCount(); i++) {
+            if (!rows.Get(i, 1).empty()) {
+                changed = true;
+                rows.Set(i, 1, "");
+            }
+        }
+    });
     if (changed)
         grid.SetModify();
 }
