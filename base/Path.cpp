@@ -99,8 +99,7 @@ ReadStatus Unreadable(std::string* reason, const std::string& text) {
 
 // Reads fd to its end into out, refusing more than maxBytes (a file may grow
 // while it is read, and some report no size at all).
-ReadStatus ReadOpenFile(int fd, size_t sizeHint, std::string& out, std::string* reason,
-                        unsigned long long maxBytes) {
+ReadStatus ReadOpenFile(int fd, size_t sizeHint, std::string& out, std::string* reason, unsigned long long maxBytes) {
     std::string data;
     data.reserve(sizeHint);
     char buf[65536];
@@ -140,8 +139,7 @@ unsigned long long MaxWholeFileBytes() {
     return std::min(kMaxWholeFileBytes, available / 3);
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string* reason,
-                         unsigned long long maxBytes) {
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string* reason, unsigned long long maxBytes) {
     out.clear();
     // O_NONBLOCK keeps open() from waiting for a writer when path is a FIFO.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

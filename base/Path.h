@@ -10,14 +10,14 @@ std::string GetFileExt(const std::string& path);        // ".tr", or "" when the
 // Replaces the last extension of the file name by ext (which starts with '.' or is
 // empty), or appends ext when the name has none. Backslashes become slashes.
 std::string ForceExt(const std::string& path, const std::string& ext);
-std::string UnixPath(const std::string& path);           // every '\\' turned into '/'
+std::string UnixPath(const std::string& path);  // every '\\' turned into '/'
 std::string AppendFileName(const std::string& dir, const std::string& name);
 
-std::string GetExeFilePath();                            // target of /proc/self/exe
-std::string GetExeDirFile(const std::string& name);      // executable's folder + name
-std::string GetHomeDirectory();                          // $HOME, or "" when unset
+std::string GetExeFilePath();                        // target of /proc/self/exe
+std::string GetExeDirFile(const std::string& name);  // executable's folder + name
+std::string GetHomeDirectory();                      // $HOME, or "" when unset
 
-bool FileExists(const std::string& path);                // a regular file
+bool FileExists(const std::string& path);  // a regular file
 bool DirectoryExists(const std::string& path);
 
 // Whole-file read. LoadFile gives "" for anything that cannot be read.

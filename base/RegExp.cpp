@@ -58,9 +58,7 @@ constexpr int kOverBudget = -100000;
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // One JIT stack per thread, shared by every pattern searched on it.
 pcre2_jit_stack* JitStack() {
@@ -100,8 +98,7 @@ std::vector<std::string> ReplacementPieces(const std::string& r) {
 
 }  // namespace
 
-RegExpBudget::RegExpBudget(double baseSeconds, double secondsPerByte)
-    : allowed(baseSeconds), perByte(secondsPerByte) {}
+RegExpBudget::RegExpBudget(double baseSeconds, double secondsPerByte) : allowed(baseSeconds), perByte(secondsPerByte) {}
 
 void RegExpBudget::Charge(size_t bytes, double seconds) {
     allowed += static_cast<double>(bytes) * perByte;
@@ -117,8 +114,8 @@ struct RegExp::Impl {
     bool jitted = false;
     Stop stop = Stop::None;
     int lastResult = PCRE2_ERROR_NOMATCH;
-    unsigned untimed = 0;  // short searches since the last timed one
-    size_t uncharged = 0;  // the bytes they searched
+    unsigned untimed = 0;                    // short searches since the last timed one
+    size_t uncharged = 0;                    // the bytes they searched
     uint32_t matchLimit = 0, heapLimit = 0;  // as last set in matchContext
     PCRE2_SIZE offsetLimit = PCRE2_UNSET;
     bool stackAssigned = false;
@@ -333,7 +330,8 @@ int RegExp::Replace(std::string& s, const std::string& r) {
         changes.push_back({{start, end}, i <= pieces.size() ? &pieces[i - 1] : &kDeleted});
     }
     // From the last position to the first, so earlier offsets stay valid.
-    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.span.start > b.span.start; });
+    std::sort(changes.begin(), changes.end(),
+              [](const Change& a, const Change& b) { return a.span.start > b.span.start; });
     for (const Change& c : changes)
         s.replace(c.span.start, c.span.end - c.span.start, *c.piece);
     return static_cast<int>(groups);

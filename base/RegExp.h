@@ -39,8 +39,8 @@ public:
     void SetPattern(const std::string& pattern);
     // Compiles at the first use; false when the pattern does not compile.
     bool Compile();
-    bool IsError();                       // the pattern did not compile
-    std::string GetError();               // PCRE2's message for it
+    bool IsError();          // the pattern did not compile
+    std::string GetError();  // PCRE2's message for it
 
     // The run's budget that every search of this object is counted against
     // (not owned; null for none). SetPattern keeps it.

@@ -352,7 +352,8 @@ bool FileSaver::WriteInPlace(const std::string& data, std::string* error) {
     if (err == 0 && ::fsync(backupFd) != 0)
         err = errno;
     // Room for the new bytes before any byte of the file changes, where the file system can tell.
-    if (err == 0 && !data.empty() && ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) != 0 &&
+    if (err == 0 && !data.empty() &&
+        ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) != 0 &&
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
         err = errno;
     bool changed = false;

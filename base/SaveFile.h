@@ -38,10 +38,10 @@ private:
     bool WriteInPlace(const std::string& data, std::string* error);
     void Close();
 
-    std::string target;      // the file written: the path, or where its link points
-    int targetFd = -1;       // the existing target, locked; -1 for a new file
-    int tempFd = -1;         // the new file beside the target
-    std::string tempPath;    // its name; empty while it has none (O_TMPFILE)
+    std::string target;    // the file written: the path, or where its link points
+    int targetFd = -1;     // the existing target, locked; -1 for a new file
+    int tempFd = -1;       // the new file beside the target
+    std::string tempPath;  // its name; empty while it has none (O_TMPFILE)
     unsigned mode = 0644, uid = 0, gid = 0;
     bool exists = false, keepOwner = false, inPlace = false;
 };

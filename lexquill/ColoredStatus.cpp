@@ -11,13 +11,9 @@ struct MarkerColour {
 
 // Searched in this order; the first marker present anywhere in the text wins.
 const MarkerColour kMarkerColours[] = {
-    {"~", {250, 250, 36}},      // a leading or trailing blank
-    {"\\v", {220, 240, 240}},
-    {"\\a", {220, 240, 240}},
-    {"\\t", {182, 255, 162}},
-    {"\\n", {182, 255, 163}},
-    {"%s", {253, 201, 244}},
-    {"%d", {253, 201, 244}},
+    {"~", {250, 250, 36}},  // a leading or trailing blank
+    {"\\v", {220, 240, 240}}, {"\\a", {220, 240, 240}}, {"\\t", {182, 255, 162}},
+    {"\\n", {182, 255, 163}}, {"%s", {253, 201, 244}},  {"%d", {253, 201, 244}},
 };
 const ui::Color kNoMarkerColour{254, 254, 254};
 

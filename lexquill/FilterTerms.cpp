@@ -179,7 +179,7 @@ bool FilterTerms::Keeps(const std::vector<std::string>& cells) {
 std::string FilterTerms::StopMessage() const {
     if (!stoppedTerm)
         return std::string();
-    const std::string why = stoppedTerm->regex->IsOverBudget() ? "takes too long on these rows"
-                                                                : "needs too much backtracking";
+    const std::string why =
+        stoppedTerm->regex->IsOverBudget() ? "takes too long on these rows" : "needs too much backtracking";
     return "The filter term '" + stoppedTerm->term + "' " + why + "; the filter was stopped.";
 }

@@ -48,7 +48,7 @@ private:
     // that parses to it (identical terms add the same hits).
     struct Test {
         std::vector<int> columns;
-        long weight = 0;             // how many terms it stands for
+        long weight = 0;                // how many terms it stands for
         base::RegExp* regex = nullptr;  // null: plain text
         std::string loweredValue;
         std::string term;  // the first term it stands for, trimmed, as typed
@@ -66,7 +66,7 @@ private:
     long constantHits = 0;  // from terms whose hits do not depend on the row
     long variableMax = 0;   // the most hits the other tests can add
     std::vector<Test> tests;
-    std::unordered_map<std::string, size_t> testIndex;  // a test's identity -> its place in tests
+    std::unordered_map<std::string, size_t> testIndex;                       // a test's identity -> its place in tests
     std::unordered_map<std::string, std::unique_ptr<base::RegExp>> regexes;  // by pattern
     // Per row: each cell lower-cased at most once, into buffers kept across rows.
     std::vector<std::string> lowered;

@@ -45,8 +45,9 @@ __m128i Load16(const char* s) { return _mm_loadu_si128(reinterpret_cast<const __
 // The positions of [s, s + 16) whose byte is 0xC4 or 0xE2, as bits.
 unsigned LeadBits(const char* s) {
     const __m128i v = Load16(s);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC4))), _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE2))))));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC4))),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE2))))));
 }
 #endif
 
@@ -178,10 +179,9 @@ CellRule::CellRule(const std::string& search, const std::string& replace, Replac
                    SearchMethod searchMethod)
     : search(search), replace(replace), needle(MakeNeedle(search)), replaceMethod(replaceMethod),
       searchMethod(searchMethod),
-      starMatchesAll(replaceMethod != ReplaceMethod::Replace && searchMethod == SearchMethod::Exact &&
-                     needle == "*"),
-      asciiSearch(IsAscii(search)), searchHasIK(needle.find_first_of("ik") != std::string::npos),
-      findNeedle(needle), findSearch(FoldAscii(search)) {
+      starMatchesAll(replaceMethod != ReplaceMethod::Replace && searchMethod == SearchMethod::Exact && needle == "*"),
+      asciiSearch(IsAscii(search)), searchHasIK(needle.find_first_of("ik") != std::string::npos), findNeedle(needle),
+      findSearch(FoldAscii(search)) {
     // What "contains" puts in place of each occurrence.
     if (replaceMethod == ReplaceMethod::Append)
         occurrenceText = search + replace;
@@ -200,27 +200,18 @@ bool CellRule::Apply(const std::string& cell, std::string& newText) {
         return true;
     }
     switch (replaceMethod) {
-    case ReplaceMethod::Replace:
-        newText = replace;
-        break;
-    case ReplaceMethod::Append:
-        newText.assign(cell).append(replace);
-        break;
-    case ReplaceMethod::Prepend:
-        newText.assign(replace).append(cell);
-        break;
-    default:
-        newText = cell;
+    case ReplaceMethod::Replace: newText = replace; break;
+    case ReplaceMethod::Append: newText.assign(cell).append(replace); break;
+    case ReplaceMethod::Prepend: newText.assign(replace).append(cell); break;
+    default: newText = cell;
     }
     return true;
 }
 
 bool CellRule::Test(const std::string& cell) {
     switch (searchMethod) {
-    case SearchMethod::Exact:
-        return EqualsNeedle(cell.data(), cell.size());
-    case SearchMethod::BeginsWith:
-        return BeginsWithNeedle(cell);
+    case SearchMethod::Exact: return EqualsNeedle(cell.data(), cell.size());
+    case SearchMethod::BeginsWith: return BeginsWithNeedle(cell);
     case SearchMethod::Contains:
         if (asciiSearch) {
             folded = !(searchHasIK && HasLeadByte(cell.data(), cell.size()) && HasCharLoweringToAscii(cell));
@@ -231,8 +222,7 @@ bool CellRule::Test(const std::string& cell) {
         }
         lowered = base::ToLower(cell);
         return lowered.find(needle) != std::string::npos;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -282,8 +272,7 @@ void CellRule::Substitute(const std::string& cell, std::string& out) const {
     // Untrimmed, the needle is the folded search text, and the test found its first occurrence.
     const bool needleIsSearch = needle.size() == search.size();
     for (size_t hit = needleIsSearch ? firstHit : findSearch.Find(cell.data(), cell.size(), 0);
-         hit != std::string::npos;
-         hit = findSearch.Find(cell.data(), cell.size(), copied)) {
+         hit != std::string::npos; hit = findSearch.Find(cell.data(), cell.size(), copied)) {
         out.append(cell, copied, hit - copied);
         out += occurrenceText;
         copied = hit + search.size();
@@ -333,8 +322,8 @@ std::string FoundReport(ReplaceMethod method, int n, const std::string& search, 
     if (method == ReplaceMethod::Append || method == ReplaceMethod::Prepend) {
         std::string done = T(method == ReplaceMethod::Append ? "Appended" : "Prepended");
         return " " + EscapeRichText(done) + " " + Bold(count) + " " + EscapeRichText(T("occurrences of")) + " " +
-               Bold("'" + search + "'") + " " + EscapeRichText(T("with")) + " " + Bold("'" + replace + "'") +
-               " & " + Bold(T("Accept Changes") + "?") + "  &";
+               Bold("'" + search + "'") + " " + EscapeRichText(T("with")) + " " + Bold("'" + replace + "'") + " & " +
+               Bold(T("Accept Changes") + "?") + "  &";
     }
     return ui::DeQtf(" " + T("Replaced") + " " + count + " " + T("occurrences of") + " '" + search + "' " + T("with") +
                      " '" + replace + "' \n" + T("Accept Changes") + "?\n");
@@ -343,8 +332,8 @@ std::string FoundReport(ReplaceMethod method, int n, const std::string& search, 
 std::string NotFoundReport(ReplaceMethod method, const std::string& search, const std::string& header,
                            const std::string& note) {
     if (method == ReplaceMethod::Append || method == ReplaceMethod::Prepend) {
-        std::string text = " " + EscapeRichText(T("Did not find")) + " " + Bold("'" + search + "'") +
-                           "  in column " + EscapeRichText(header);
+        std::string text = " " + EscapeRichText(T("Did not find")) + " " + Bold("'" + search + "'") + "  in column " +
+                           EscapeRichText(header);
         if (!note.empty())
             text += "&" + EscapeRichText(note);
         return text;

@@ -57,14 +57,14 @@ private:
     std::string search, replace, needle, occurrenceText;
     ReplaceMethod replaceMethod;
     SearchMethod searchMethod;
-    bool starMatchesAll;  // append or prepend with "exact" and the needle "*"
-    bool asciiSearch;     // the search text is plain ASCII
-    bool searchHasIK;     // its lowered form holds an "i" or a "k"
-    FoldedFinder findNeedle;  // the needle, in cells with A-Z folded
-    FoldedFinder findSearch;  // the search text with A-Z folded, likewise
-    size_t firstHit = 0;  // where the folded test found the needle
-    bool folded = false;  // the cell with only A-Z folded finds the needle where its lowering does
-    std::string lowered;  // the cell lowered, when it had to be
+    bool starMatchesAll;              // append or prepend with "exact" and the needle "*"
+    bool asciiSearch;                 // the search text is plain ASCII
+    bool searchHasIK;                 // its lowered form holds an "i" or a "k"
+    FoldedFinder findNeedle;          // the needle, in cells with A-Z folded
+    FoldedFinder findSearch;          // the search text with A-Z folded, likewise
+    size_t firstHit = 0;              // where the folded test found the needle
+    bool folded = false;              // the cell with only A-Z folded finds the needle where its lowering does
+    std::string lowered;              // the cell lowered, when it had to be
     std::vector<long> loweredOrigin;  // for each byte of lowered, where its character starts in the cell
 };
 

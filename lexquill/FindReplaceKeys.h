@@ -12,8 +12,8 @@ inline constexpr char kPrependKey[] = "prepend";
 
 // Search methods.
 inline constexpr char kExactKey[] = "exact";
-inline constexpr char kAnyKey[] = "any";      // contains
-inline constexpr char kLeftKey[] = "left";    // begins with
+inline constexpr char kAnyKey[] = "any";    // contains
+inline constexpr char kLeftKey[] = "left";  // begins with
 inline constexpr char kRegexKey[] = "regex";
 
 }  // namespace findreplace

@@ -92,9 +92,11 @@ private:
 #ifdef __SSE2__
     static unsigned Mask16(const char* s) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))));
+        __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        hit = _mm_or_si128(hit,
+                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))));
         return (unsigned)_mm_movemask_epi8(hit);
     }
 #endif
@@ -335,7 +337,7 @@ private:
 
     OnLine& onLine;
     std::string line;
-    int field = 0;           // fields ended so far, up to two
+    int field = 0;            // fields ended so far, up to two
     size_t fieldEnd[2] = {};  // where the first two fields end in line
     bool doubled[2] = {};     // whether the field holds two quotes in a row
     bool inside = false, afterQuote = false;
@@ -470,9 +472,7 @@ std::string LanguageHeaderName(const std::string& path) {
     return name;
 }
 
-std::string LanguageHeaderLine(const std::string& path) {
-    return "LANGUAGE \"" + LanguageHeaderName(path) + "\";";
-}
+std::string LanguageHeaderLine(const std::string& path) { return "LANGUAGE \"" + LanguageHeaderName(path) + "\";"; }
 
 namespace {
 

@@ -81,9 +81,9 @@ bool lexquill::SaveLanguageFile() {
     lastFile = path;
     currentFile = path;
 
-    std::string data = WriteLanguageFile(path, (size_t)grid.GetCount(), [&](size_t row, int column) -> const std::string& {
-        return grid.GetRef((int)row, column);
-    });
+    std::string data =
+        WriteLanguageFile(path, (size_t)grid.GetCount(),
+                          [&](size_t row, int column) -> const std::string& { return grid.GetRef((int)row, column); });
     if (!WriteFileWithProgress(path, data))
         return false;
     grid.ClearModify();

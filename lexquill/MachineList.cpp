@@ -22,21 +22,9 @@ std::vector<std::string> SplitMachineList(const std::string& text) { return base
 
 std::string RepairMachineLine(std::string line) {
     static const char* const repairs[][2] = {
-        {"\"", "'"},
-        {" \\ n", "\\n"},
-        {" \\ N", "\\n"},
-        {"\\ n", "\\n"},
-        {"\\ N", "\\n"},
-        {"& ", "&"},
-        {" \\ 001]", "\\001]"},
-        {"\\ 001]", "\\001]"},
-        {"% s", " %s"},
-        {"\\ t", "\\t"},
-        {"l +", "l+"},
-        {"t +", "t+"},
-        {" \\ 001 ", " \\001"},
-        {"% D%", "%d%"},
-        {"% S%", "%s%"},
+        {"\"", "'"},   {" \\ n", "\\n"},       {" \\ N", "\\n"},       {"\\ n", "\\n"}, {"\\ N", "\\n"},
+        {"& ", "&"},   {" \\ 001]", "\\001]"}, {"\\ 001]", "\\001]"},  {"% s", " %s"},  {"\\ t", "\\t"},
+        {"l +", "l+"}, {"t +", "t+"},          {" \\ 001 ", " \\001"}, {"% D%", "%d%"}, {"% S%", "%s%"},
     };
     for (const auto& repair : repairs)
         line = base::Replace(line, repair[0], repair[1]);

@@ -97,11 +97,8 @@ void lexquill::CloseQuery() {
         if (SaveLanguageFile())
             Break(kLoopEnd);
         break;
-    case 0:
-        Break(kLoopEnd);
-        break;
-    default:
-        break;
+    case 0: Break(kLoopEnd); break;
+    default: break;
     }
 }
 

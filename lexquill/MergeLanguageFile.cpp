@@ -57,9 +57,7 @@ public:
             Grow();
     }
 
-    int First(std::string_view master) const {
-        return slots[Find(master, std::hash<std::string_view>()(master))];
-    }
+    int First(std::string_view master) const { return slots[Find(master, std::hash<std::string_view>()(master))]; }
     int Next(int row) const { return next[row]; }
 
 private:
@@ -69,7 +67,9 @@ private:
             size *= 2;
         return size;
     }
-    std::string_view Key(int row) const { return std::string_view(keys).substr(start[row], start[row + 1] - start[row]); }
+    std::string_view Key(int row) const {
+        return std::string_view(keys).substr(start[row], start[row + 1] - start[row]);
+    }
     // The slot of key's chain, or the empty slot where it would go.
     size_t Find(std::string_view key, size_t hash) const {
         size_t mask = slots.size() - 1;

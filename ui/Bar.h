@@ -29,9 +29,19 @@ public:
     class Item {
     public:
         explicit Item(MenuEntry& e) : entry(e) {}
-        Item& Key(dword key) { entry.key = key; return *this; }
-        Item& Check(bool checked) { entry.isCheck = true; entry.checked = checked; return *this; }
-        Item& Enable(bool enabled) { entry.enabled = enabled; return *this; }
+        Item& Key(dword key) {
+            entry.key = key;
+            return *this;
+        }
+        Item& Check(bool checked) {
+            entry.isCheck = true;
+            entry.checked = checked;
+            return *this;
+        }
+        Item& Enable(bool enabled) {
+            entry.enabled = enabled;
+            return *this;
+        }
 
     private:
         MenuEntry& entry;

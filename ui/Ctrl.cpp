@@ -102,9 +102,18 @@ void Ctrl::SetRect(int x, int y, int cx, int cy) {
 namespace {
 void ResolveAxis(int align, int a, int b, int parentSize, int& pos, int& size) {
     switch (align) {
-    case 0: pos = a; size = b; break;                      // leading: gap, size
-    case 1: pos = parentSize - a - b; size = b; break;     // trailing: gap, size
-    default: pos = a; size = std::max(0, parentSize - a - b); break;  // both gaps
+    case 0:
+        pos = a;
+        size = b;
+        break;  // leading: gap, size
+    case 1:
+        pos = parentSize - a - b;
+        size = b;
+        break;  // trailing: gap, size
+    default:
+        pos = a;
+        size = std::max(0, parentSize - a - b);
+        break;  // both gaps
     }
 }
 }  // namespace
@@ -330,18 +339,13 @@ bool DispatchKey(dword key, int count) {
     if (focus && focus->GetTopWindow() != window)
         focus = nullptr;
     switch (key) {
-    case K_TAB:
-        return MoveFocus(window, focus, true);
-    case K_SHIFT_TAB:
-        return MoveFocus(window, focus, false);
+    case K_TAB: return MoveFocus(window, focus, true);
+    case K_SHIFT_TAB: return MoveFocus(window, focus, false);
     case K_DOWN:
-    case K_RIGHT:
-        return focus && MoveFocus(window, focus, true);
+    case K_RIGHT: return focus && MoveFocus(window, focus, true);
     case K_UP:
-    case K_LEFT:
-        return focus && MoveFocus(window, focus, false);
-    default:
-        return false;
+    case K_LEFT: return focus && MoveFocus(window, focus, false);
+    default: return false;
     }
 }
 

@@ -20,7 +20,7 @@ class TopWindow;
 class CtrlPeer {
 public:
     virtual ~CtrlPeer() = default;
-    virtual void StateChanged() {}  // shown, enabled, editable, text, label, tip, image, items...
+    virtual void StateChanged() {}   // shown, enabled, editable, text, label, tip, image, items...
     virtual void LayoutChanged() {}  // the control's rectangle (or a child's) changed
     virtual void Refresh() {}        // repaint
     virtual void TakeFocus() {}      // give the native widget the keyboard focus

@@ -102,8 +102,7 @@ bool FileSel::MayOpen(const std::string& path) {
 bool FileSel::MayReplace(const std::string& path) {
     if (!base::FileExists(path))
         return true;
-    return AskYesNo({{TextRun{"A file named ", false}, TextRun{NameOf(path), true},
-                      TextRun{" already exists.", false}},
+    return AskYesNo({{TextRun{"A file named ", false}, TextRun{NameOf(path), true}, TextRun{" already exists.", false}},
                      {TextRun{"Do you want to replace it?", false}}});
 }
 

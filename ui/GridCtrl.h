@@ -32,11 +32,11 @@ public:
 
 // Style bits passed to GridDisplay::Paint.
 enum GridStyle : dword {
-    GD_CURSOR = 1,    // the cursor cell
-    GD_SELECT = 2,    // a selected cell
-    GD_FOCUS = 4,     // the grid has the focus
+    GD_CURSOR = 1,  // the cursor cell
+    GD_SELECT = 2,  // a selected cell
+    GD_FOCUS = 4,   // the grid has the focus
     GD_READONLY = 8,
-    GD_EVEN = 16,     // an even row (for striping)
+    GD_EVEN = 16,  // an even row (for striping)
 };
 
 // Paints one cell. The grid fills the cell with its plain background first,
@@ -44,8 +44,8 @@ enum GridStyle : dword {
 class GridDisplay {
 public:
     virtual ~GridDisplay() = default;
-    virtual void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style,
-                       Color& fg, Color& bg, bool found, int fs, int fe);
+    virtual void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style, Color& fg,
+                       Color& bg, bool found, int fs, int fe);
     virtual void PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style);
 };
 
@@ -117,7 +117,7 @@ public:
     // rows, store cells and hide rows.
     void ChangeRows(const std::function<void(GridModel&)>& change);
     const GridModel& GetModel() const { return model; }
-    void Clear(bool columns = false);  // every data row; header texts stay; modified mark untouched
+    void Clear(bool columns = false);        // every data row; header texts stay; modified mark untouched
     void SetRowCount(int n, int size = -1);  // clears, then appends n empty rows (marks modified)
     // n counts the header row: data row j is n = j + 1. Hiding a hidden row does nothing.
     void HideRow(int n, bool refresh = true);
@@ -140,7 +140,7 @@ public:
     // column's editor is shown over the cell and takes the focus. Moving the
     // cursor within the edited row moves the edit to the new cell.
     void DoEdit();
-    bool DoEndEdit();    // accepts the edit in progress
+    bool DoEndEdit();  // accepts the edit in progress
     // Stores the editors' texts when accepting (marks modified only when one
     // differs from its cell), hides the editor and gives the focus back to the
     // grid when an editor had it. False when no edit was open. This grid edits
@@ -159,7 +159,7 @@ public:
     void InsertRow();
     void AppendRow();
     void DuplicateRow();  // a copy of the cursor's row below it; the cursor follows
-    void RemoveRow();  // asks first when AskRemove is on
+    void RemoveRow();     // asks first when AskRemove is on
     // Edit, Move up, Move down | Copy, Cut, Paste, "Paste as" (Paste as rows, Paste
     // as cells; disabled with FixedPaste) | Insert, Append, Duplicate, Delete, each
     // by its option.
@@ -167,25 +167,82 @@ public:
 
     // [SECTION] Options (the framework's setters)
     // These change what the grid does.
-    GridCtrl& Inserting(bool b) { inserting = b; return *this; }      // context menu: Insert
-    GridCtrl& Appending(bool b) { appending = b; return *this; }      // context menu: Append
-    GridCtrl& Duplicating(bool b) { duplicating = b; return *this; }  // context menu: Duplicate
-    GridCtrl& Removing(bool b) { removing = b; return *this; }        // context menu: Delete
-    GridCtrl& Moving(bool b) { moving = b; return *this; }            // context menu: Move up, Move down
-    GridCtrl& Editing(bool b) { editing = b; return *this; }          // in-place editing; context menu: Edit
-    GridCtrl& Clipboard(bool b) { clipboard = b; return *this; }      // context menu: Copy, Cut, Paste
-    GridCtrl& ExtraPaste(bool b) { extraPaste = b; return *this; }    // context menu: "Paste as"
-    GridCtrl& FixedPaste(bool b) { fixedPaste = b; return *this; }    // "Paste as" entries disabled
-    GridCtrl& DrawFocus(bool b) { drawFocus = b; return *this; }      // focus rectangle on the cursor cell
-    GridCtrl& AskRemove(bool b) { askRemove = b; return *this; }      // Delete asks first
-    GridCtrl& ResizeColMode(int m) { resizeColMode = m; return *this; }  // 1: proportional widths
-    GridCtrl& Sorting(bool b) { sorting = b; return *this; }          // a header click sorts
-    GridCtrl& OneClickEdit(bool b) { oneClickEdit = b; return *this; }
-    GridCtrl& Searching(bool b) { searching = b; return *this; }      // the grid takes Ctrl+F
-    GridCtrl& TabChangesRow(bool b) { tabChangesRow = b; return *this; }
-    GridCtrl& TabAddsRow(bool b) { tabAddsRow = b; return *this; }
-    GridCtrl& EnterLikeTab(bool b) { enterLikeTab = b; return *this; }
-    GridCtrl& SetDefaultRowHeight(int h) { rowHeight = h; return *this; }
+    GridCtrl& Inserting(bool b) {
+        inserting = b;
+        return *this;
+    }  // context menu: Insert
+    GridCtrl& Appending(bool b) {
+        appending = b;
+        return *this;
+    }  // context menu: Append
+    GridCtrl& Duplicating(bool b) {
+        duplicating = b;
+        return *this;
+    }  // context menu: Duplicate
+    GridCtrl& Removing(bool b) {
+        removing = b;
+        return *this;
+    }  // context menu: Delete
+    GridCtrl& Moving(bool b) {
+        moving = b;
+        return *this;
+    }  // context menu: Move up, Move down
+    GridCtrl& Editing(bool b) {
+        editing = b;
+        return *this;
+    }  // in-place editing; context menu: Edit
+    GridCtrl& Clipboard(bool b) {
+        clipboard = b;
+        return *this;
+    }  // context menu: Copy, Cut, Paste
+    GridCtrl& ExtraPaste(bool b) {
+        extraPaste = b;
+        return *this;
+    }  // context menu: "Paste as"
+    GridCtrl& FixedPaste(bool b) {
+        fixedPaste = b;
+        return *this;
+    }  // "Paste as" entries disabled
+    GridCtrl& DrawFocus(bool b) {
+        drawFocus = b;
+        return *this;
+    }  // focus rectangle on the cursor cell
+    GridCtrl& AskRemove(bool b) {
+        askRemove = b;
+        return *this;
+    }  // Delete asks first
+    GridCtrl& ResizeColMode(int m) {
+        resizeColMode = m;
+        return *this;
+    }  // 1: proportional widths
+    GridCtrl& Sorting(bool b) {
+        sorting = b;
+        return *this;
+    }  // a header click sorts
+    GridCtrl& OneClickEdit(bool b) {
+        oneClickEdit = b;
+        return *this;
+    }
+    GridCtrl& Searching(bool b) {
+        searching = b;
+        return *this;
+    }  // the grid takes Ctrl+F
+    GridCtrl& TabChangesRow(bool b) {
+        tabChangesRow = b;
+        return *this;
+    }
+    GridCtrl& TabAddsRow(bool b) {
+        tabAddsRow = b;
+        return *this;
+    }
+    GridCtrl& EnterLikeTab(bool b) {
+        enterLikeTab = b;
+        return *this;
+    }
+    GridCtrl& SetDefaultRowHeight(int h) {
+        rowHeight = h;
+        return *this;
+    }
     // This grid always behaves one way here, whatever the argument: the cursor
     // marks one cell (SelectRow) and an edit opens one cell's editor (EditCell);
     // one row is selected at a time (MultiSelect) and one column sorts (MultiSorting);
@@ -274,7 +331,7 @@ private:
     const std::vector<int>& Visible() const { return model.Visible(); }
     int VisibleIndex(int r) const { return model.VisibleIndex(r); }
     int RowCount() const { return model.GetCount(); }
-    int ColumnX(int c) const;                 // left edge without scrolling
+    int ColumnX(int c) const;  // left edge without scrolling
     void MoveCursor(int r, int c, bool byUser);
     bool MoveByRows(int delta);
     bool TabMove(bool forward);
@@ -309,10 +366,10 @@ private:
     ScrollBar hscroll, vscroll;
     int rowHeight = DefaultRowHeight;
 
-    bool inserting = false, appending = false, duplicating = false, removing = false, moving = false,
-         editing = false, clipboard = false, extraPaste = false, fixedPaste = false, drawFocus = false,
-         askRemove = false, sorting = true, oneClickEdit = false, searching = false, tabChangesRow = false,
-         tabAddsRow = false, enterLikeTab = false;
+    bool inserting = false, appending = false, duplicating = false, removing = false, moving = false, editing = false,
+         clipboard = false, extraPaste = false, fixedPaste = false, drawFocus = false, askRemove = false,
+         sorting = true, oneClickEdit = false, searching = false, tabChangesRow = false, tabAddsRow = false,
+         enterLikeTab = false;
     int resizeColMode = 0;
 };
 

@@ -22,8 +22,8 @@ constexpr int MinColumnWidth = 16;
 
 // [SECTION] Cell displays
 
-void GridDisplay::Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword, Color& fg,
-                        Color& bg, bool, int, int) {
+void GridDisplay::Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword, Color& fg, Color& bg,
+                        bool, int, int) {
     w.FillRect({x, y, cx, cy}, bg);
     if (value.empty())
         return;
@@ -383,12 +383,9 @@ bool GridCtrl::Key(dword key, int count) {
     if (!IsEnabled() || (key & K_KEYUP))
         return false;
     switch (key) {
-    case K_CTRL_F:
-        return searching;  // the grid's own find field takes it
-    case K_TAB:
-        return TabMove(true);
-    case K_SHIFT_TAB:
-        return TabMove(false);
+    case K_CTRL_F: return searching;  // the grid's own find field takes it
+    case K_TAB: return TabMove(true);
+    case K_SHIFT_TAB: return TabMove(false);
     case K_ENTER:
         if (enterLikeTab)
             return TabMove(true);
@@ -396,22 +393,15 @@ bool GridCtrl::Key(dword key, int count) {
             return EndEdit(true);
         DoEdit();
         return IsEdit();
-    case K_ESCAPE:
-        return EndEdit(false);
-    case K_UP:
-        return MoveByRows(-1);
-    case K_DOWN:
-        return MoveByRows(1);
-    case K_PAGEUP:
-        return MoveByRows(-PageRows());
-    case K_PAGEDOWN:
-        return MoveByRows(PageRows());
+    case K_ESCAPE: return EndEdit(false);
+    case K_UP: return MoveByRows(-1);
+    case K_DOWN: return MoveByRows(1);
+    case K_PAGEUP: return MoveByRows(-PageRows());
+    case K_PAGEDOWN: return MoveByRows(PageRows());
     case K_HOME:
-    case K_CTRL | K_HOME:
-        return MoveByRows(-RowCount() - 1);
+    case K_CTRL | K_HOME: return MoveByRows(-RowCount() - 1);
     case K_END:
-    case K_CTRL | K_END:
-        return MoveByRows(RowCount() + 1);
+    case K_CTRL | K_END: return MoveByRows(RowCount() + 1);
     case K_LEFT:
         if (cursorRow >= 0 && cursorCol > 0)
             MoveCursor(cursorRow, cursorCol - 1, true);
@@ -420,8 +410,7 @@ bool GridCtrl::Key(dword key, int count) {
         if (cursorRow >= 0 && cursorCol + 1 < (int)columns.size())
             MoveCursor(cursorRow, cursorCol + 1, true);
         return true;
-    default:
-        break;
+    default: break;
     }
     if (IsTypedChar(key))
         return StartEditWith(key);

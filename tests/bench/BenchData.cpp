@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const Words[] = {"Open", "file", "Save", "the", "Größe", "Übersetzung", "%s", "%d", "\\n",
-                             "value", "Fenster", "item", "Ελληνικά", "кнопка", "\\t", "menu", "edit"};
+const char* const Words[] = {"Open",  "file",    "Save", "the",      "Größe",  "Übersetzung", "%s",   "%d",  "\\n",
+                             "value", "Fenster", "item", "Ελληνικά", "кнопка", "\\t",         "menu", "edit"};
 
 uint32_t Next(uint32_t& state) {
     state = state * 1664525u + 1013904223u;

@@ -76,10 +76,10 @@ FilterBenchWindows& Windows() {
 enum Kind { Plain, Qualified, Regex };
 
 const char* const kPlainTerms[] = {"file", "the", "menu", "open", "größe", "fenster", "%s", "item", "value", "edit"};
-const char* const kQualifiedTerms[] = {"e==file", "t==the", "e==menu", "t==open", "e==größe",
-                                       "t==fenster", "e==%s", "t==item", "e==value", "t==edit"};
+const char* const kQualifiedTerms[] = {"e==file",    "t==the", "e==menu", "t==open",  "e==größe",
+                                       "t==fenster", "e==%s",  "t==item", "e==value", "t==edit"};
 const char* const kRegexTerms[] = {"/[0-9]+7$/", "/^Open/", "/Fenster|menu/", "/\\d{3}/", "/Größe/",
-                                   "/^[a-z]/", "/%[sd]/", "/item \\w+/", "/value$/", "/ed.t/"};
+                                   "/^[a-z]/",   "/%[sd]/", "/item \\w+/",    "/value$/", "/ed.t/"};
 
 std::string FilterText(Kind kind, int terms) {
     const char* const* list = kind == Plain ? kPlainTerms : kind == Qualified ? kQualifiedTerms : kRegexTerms;
@@ -99,8 +99,7 @@ void RunFilterBench(benchmark::State& state, const GridKey& key, Kind kind, int 
         w.RunFilter();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["rows_per_s"] =
-        benchmark::Counter((double)key.first, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_per_s"] = benchmark::Counter((double)key.first, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["x_lower_find"] = total / state.iterations() / baseline;
     state.counters["visible"] = w.grid.GetVisibleCount();
     static const char* const kinds[] = {"plain", "qualified", "regex"};

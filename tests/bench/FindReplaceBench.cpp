@@ -125,8 +125,7 @@ void RunFindReplaceBench(benchmark::State& state, const GridKey& key, const Sear
         total += seconds;
         windows.Refill(key);
     }
-    state.counters["rows_per_s"] =
-        benchmark::Counter((double)key.first, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_per_s"] = benchmark::Counter((double)key.first, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["x_find"] = total / state.iterations() / baselines.first;
     state.counters["x_lower_find"] = total / state.iterations() / baselines.second;
     state.SetLabel(std::string(s.label) + (key.second ? ", 1 MB cells" : ""));

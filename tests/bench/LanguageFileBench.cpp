@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 

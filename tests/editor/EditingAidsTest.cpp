@@ -41,10 +41,10 @@ TEST_F(EditingAidsTest, CtrlECopiesTheMasterTextByteForByte) {
         bool modified;
     };
     const Case cases[] = {
-        {"~Hello\\n", "old", true},            // markers and escapes are copied as they stand
+        {"~Hello\\n", "old", true},  // markers and escapes are copied as they stand
         {"Total: %d \"q\" \xc3\xa9", "", true},
-        {"", "old", true},                      // an empty master empties the translation
-        {"same", "same", false},                // nothing changed, nothing to save
+        {"", "old", true},        // an empty master empties the translation
+        {"same", "same", false},  // nothing changed, nothing to save
         {"", "", false},
     };
     for (const Case& c : cases) {
@@ -101,9 +101,18 @@ TEST_F(EditingAidsTest, OtherKeysArePassedOnUntouched) {
     Load({{"Save", "Speichern"}});
     w().grid.SetCursor(0, 1);
     Type(w().translationEdit, "Spei");
-    const ui::dword keys[] = {ui::K_SHIFT_KEY,        ui::K_CTRL_KEY, ui::K_ALT_KEY,  ui::K_KEYUP | ui::K_ENTER,
-                              ui::K_KEYUP | ui::K_CTRL_E, ui::K_CTRL_F,   ui::K_TAB,      ui::K_SHIFT_TAB,
-                              ui::K_DOWN,             ui::K_F1 + 4,   ui::K_CTRL | ui::K_A, 'e'};
+    const ui::dword keys[] = {ui::K_SHIFT_KEY,
+                              ui::K_CTRL_KEY,
+                              ui::K_ALT_KEY,
+                              ui::K_KEYUP | ui::K_ENTER,
+                              ui::K_KEYUP | ui::K_CTRL_E,
+                              ui::K_CTRL_F,
+                              ui::K_TAB,
+                              ui::K_SHIFT_TAB,
+                              ui::K_DOWN,
+                              ui::K_F1 + 4,
+                              ui::K_CTRL | ui::K_A,
+                              'e'};
     for (ui::dword key : keys)
         EXPECT_FALSE(w().Key(key, 1)) << std::hex << key;
     EXPECT_EQ(w().translationEdit.GetText(), "Spei");

@@ -17,12 +17,12 @@ using findreplace::kReplaceKey;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 const Rows kRows = {
-    {"Open file", "Datei öffnen"},      // 0
-    {"ABC start", ""},                  // 1
+    {"Open file", "Datei öffnen"},       // 0
+    {"ABC start", ""},                   // 1
     {"abc here", "abc in translation"},  // 2
-    {"abc and def", "abc"},             // 3
-    {"Save", "Speichern"},              // 4
-    {"apple", "Apfel"},                 // 5
+    {"abc and def", "abc"},              // 3
+    {"Save", "Speichern"},               // 4
+    {"apple", "Apfel"},                  // 5
 };
 
 class FilterBarTest : public EditorTest {
@@ -77,9 +77,8 @@ TEST_F(FilterBarTest, StartsClosedWithOnlyTheOpenButton) {
     EXPECT_EQ(w().filterRunButton.GetTip(), "Search for criteria and filter results");
     for (const ui::Button* button : {&w().filterOpenButton, &w().filterCloseButton, &w().filterRunButton})
         EXPECT_FALSE(button->GetImage().IsEmpty());
-    for (const ui::Ctrl* ctrl :
-         std::vector<const ui::Ctrl*>{&w().filterOpenButton, &w().filterCloseButton, &w().filterRunButton,
-                                      &w().filterField})
+    for (const ui::Ctrl* ctrl : std::vector<const ui::Ctrl*>{&w().filterOpenButton, &w().filterCloseButton,
+                                                             &w().filterRunButton, &w().filterField})
         EXPECT_FALSE(ctrl->IsWantFocus());
     // Children in the order run button, field, close button, open button.
     EXPECT_LT(ChildIndex(w().filterRunButton), ChildIndex(w().filterField));

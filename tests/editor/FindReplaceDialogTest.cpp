@@ -1,7 +1,7 @@
 // The find-and-replace dialog, driven through the headless backend's modal scripts.
 #include <iterator>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Translate.h"
@@ -92,11 +92,11 @@ TEST_F(FindReplaceDialogTest, Layout) {
         ui::Rect rect;
     };
     const Placement placements[] = {
-        {&dialog.warningLabel, {5, 5, 370, 30}},       {&dialog.searchMethodLabel, {5, 39, 185, 26}},
+        {&dialog.warningLabel, {5, 5, 370, 30}},          {&dialog.searchMethodLabel, {5, 39, 185, 26}},
         {&dialog.replaceMethodLabel, {195, 39, 180, 26}}, {&dialog.searchMethodList, {5, 59, 185, 26}},
         {&dialog.replaceMethodList, {195, 59, 180, 26}},  {&dialog.searchLabel, {5, 89, 370, 26}},
-        {&dialog.searchField, {5, 109, 360, 26}},       {&dialog.replaceLabel, {5, 135, 370, 26}},
-        {&dialog.replaceField, {5, 155, 360, 26}},      {&dialog.closeButton, {86, 210, 120, 26}},
+        {&dialog.searchField, {5, 109, 360, 26}},         {&dialog.replaceLabel, {5, 135, 370, 26}},
+        {&dialog.replaceField, {5, 155, 360, 26}},        {&dialog.closeButton, {86, 210, 120, 26}},
         {&dialog.findReplaceButton, {216, 210, 160, 26}},
     };
     ASSERT_EQ(dialog.GetChildren().size(), std::size(placements));
@@ -149,7 +149,8 @@ TEST_F(FindReplaceDialogTest, DescriptionLines) {
         std::string search, replace, searchLabel, replaceLabel;
     };
     const Case cases[] = {
-        {kExactKey, kReplaceKey, "Search for cell content that matches this", "and replace ALL cell contents with this"},
+        {kExactKey, kReplaceKey, "Search for cell content that matches this",
+         "and replace ALL cell contents with this"},
         {kExactKey, kAppendKey, "Search for cell content that matches this", "and append cell contents with this"},
         {kExactKey, kPrependKey, "Search for cell content that matches this", "and prepend with"},
         {kAnyKey, kReplaceKey, "Search anywhere in cell for this", "and replace matching text with this"},
@@ -242,9 +243,12 @@ TEST_F(FindReplaceDialogTest, EmptySearchIsTheEnginesToRefuse) {
 
 TEST_F(FindReplaceDialogTest, TranslatedTextsButNotTheCaptionsOrKeys) {
     const std::pair<const char*, const char*> translations[] = {
-        {"Find and Replace", "Suchen und Ersetzen"}, {"Contains", "Enthält"},
-        {"Search Method", "Suchmethode"},            {"Search anywhere in cell for this", "Irgendwo in der Zelle"},
-        {"Replaced", "Ersetzt"},                     {"Accept Changes", "Übernehmen"},
+        {"Find and Replace", "Suchen und Ersetzen"},
+        {"Contains", "Enthält"},
+        {"Search Method", "Suchmethode"},
+        {"Search anywhere in cell for this", "Irgendwo in der Zelle"},
+        {"Replaced", "Ersetzt"},
+        {"Accept Changes", "Übernehmen"},
     };
     for (const auto& t : translations)
         base::AddTranslation(t.first, t.second);

@@ -162,8 +162,8 @@ TEST_F(FindReplaceTest, BlanksOnlySearch) {
 TEST_F(FindReplaceTest, WhitespaceCellsAreNeverCounted) {
     const Cells blank = {" ", "\t", "", " \n "};
     const char* const methods[][3] = {
-        {"x", kReplaceKey, kAnyKey}, {" ", kReplaceKey, kLeftKey}, {"*", kAppendKey, kExactKey}, {"//", kReplaceKey, kRegexKey},
-        {"\\s", kReplaceKey, kRegexKey},
+        {"x", kReplaceKey, kAnyKey},    {" ", kReplaceKey, kLeftKey},    {"*", kAppendKey, kExactKey},
+        {"//", kReplaceKey, kRegexKey}, {"\\s", kReplaceKey, kRegexKey},
     };
     for (const auto& m : methods) {
         SCOPED_TRACE(std::string(m[0]) + " " + m[1] + "/" + m[2]);
@@ -181,20 +181,38 @@ TEST_F(FindReplaceTest, RegularExpressions) {
         std::string text;
     };
     const Case cases[] = {
-        {"/colou?r/", "color", {"Colour colour"}, {"Colour color"},
+        {"/colou?r/",
+         "color",
+         {"Colour colour"},
+         {"Colour color"},
          " Replaced 1 occurrences of '/colou?r/' with '(color)' \nAccept Changes?\n"},
-        {"(a)(b)", "x", {"ab", "zz"}, {"x", "zz"},
+        {"(a)(b)",
+         "x",
+         {"ab", "zz"},
+         {"x", "zz"},
          " Replaced 2 occurrences of '(a)(b)' with '(x)' \nAccept Changes?\n"},
-        {"o", "f(x)", {"foo", "bar", "oo"}, {"fxo", "bar", "xo"},
+        {"o",
+         "f(x)",
+         {"foo", "bar", "oo"},
+         {"fxo", "bar", "xo"},
          " Replaced 2 occurrences of 'o' with 'f(x)' \nAccept Changes?\n"},
         {"/", "z", {"abc", " "}, {"abc", " "}, " Replaced 1 occurrences of '/' with '(z)' \nAccept Changes?\n"},
         {"//", "z", {"abc", "d"}, {"abc", "d"}, " Replaced 2 occurrences of '//' with '(z)' \nAccept Changes?\n"},
-        {"Ü+", "ue", {"ÜÜber", "über"}, {"ueber", "über"},
+        {"Ü+",
+         "ue",
+         {"ÜÜber", "über"},
+         {"ueber", "über"},
          " Replaced 1 occurrences of 'Ü+' with '(ue)' \nAccept Changes?\n"},
         // Each match counts its own groups: the highest one that took part.
-        {"(a)|(b)", "(x)(y)", {"a", "b"}, {"x", "y"},
+        {"(a)|(b)",
+         "(x)(y)",
+         {"a", "b"},
+         {"x", "y"},
          " Replaced 3 occurrences of '(a)|(b)' with '(x)(y)' \nAccept Changes?\n"},
-        {"(a)(z)?", "(x)(y)", {"ab", "azb"}, {"xb", "xyb"},
+        {"(a)(z)?",
+         "(x)(y)",
+         {"ab", "azb"},
+         {"xb", "xyb"},
          " Replaced 3 occurrences of '(a)(z)?' with '(x)(y)' \nAccept Changes?\n"},
     };
     for (const Case& c : cases) {

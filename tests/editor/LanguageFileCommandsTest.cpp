@@ -14,18 +14,25 @@
 
 namespace {
 
-const Rows ExampleRows = {{"Open", "\xC3\x96" "ffnen"}, {"Name:~", "Name:~"}, {"Say \"Hello\"", ""}};
-const std::string ExampleFile =
-    "LANGUAGE \"DE-DE UTF-8\";\n"
-    "\"Open\",\n\t\"\xC3\x96" "ffnen\";\n\n"
-    "\"Name: \",\n\t\"Name: \";\n\n"
-    "\"Say 'Hello'\",\n\t\"\";\n\n";
+const Rows ExampleRows = {{"Open", "\xC3\x96"
+                                   "ffnen"},
+                          {"Name:~", "Name:~"},
+                          {"Say \"Hello\"", ""}};
+const std::string ExampleFile = "LANGUAGE \"DE-DE UTF-8\";\n"
+                                "\"Open\",\n\t\"\xC3\x96"
+                                "ffnen\";\n\n"
+                                "\"Name: \",\n\t\"Name: \";\n\n"
+                                "\"Say 'Hello'\",\n\t\"\";\n\n";
 
 // The rows ExampleFile reads back as: its double quote was written as an apostrophe.
-const Rows ExampleFileRows = {{"Open", "\xC3\x96" "ffnen"}, {"Name:~", "Name:~"}, {"Say 'Hello'", ""}};
+const Rows ExampleFileRows = {{"Open", "\xC3\x96"
+                                       "ffnen"},
+                              {"Name:~", "Name:~"},
+                              {"Say 'Hello'", ""}};
 
 const Rows MixedLayoutRows = {
-    {"Open", "\xC3\x96" "ffnen"},
+    {"Open", "\xC3\x96"
+             "ffnen"},
     {"A long master text continued on a second line", "Ein langer Text auf zwei Zeilen"},
     {"One line", "~\"with a blank before its translation\""},
     {"Name:~", "~Name:"},
@@ -119,8 +126,8 @@ TEST_F(FileCommandsTest, SaveAsksBeforeReplacingAFileTheSelectorDidNotConfirm) {
         {"X.bak", "X.bak", "X.tr", false, 1},  // the selector confirmed X.bak, X.tr is new
         {"a.b.c", "a.b.tr", "a.b.tr", true, 1},
         {"t.", "t.tr", "t.tr", true, 0},
-        {"de", "de.tr", "de.tr", false, 1},      // the selector added .tr and asked itself
-        {"de.tr", "de.tr", "de.tr", false, 1},   // confirmed in the selector
+        {"de", "de.tr", "de.tr", false, 1},     // the selector added .tr and asked itself
+        {"de.tr", "de.tr", "de.tr", false, 1},  // confirmed in the selector
         {"new.UTF-8", "", "new.tr", false, 1},
         {".tr", ".tr", ".tr", false, 1},
     };
@@ -225,8 +232,8 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
         ASSERT_EQ(MessageCount(), before + 1) << c.what;
         EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Exclamation);
         // The path once: followed by the reason when writing failed.
-        EXPECT_EQ(LastMessage(), c.message == "Unable to open " ? c.message + path
-                                                                : c.message + path + ": " + strerror(ENOSPC))
+        EXPECT_EQ(LastMessage(),
+                  c.message == "Unable to open " ? c.message + path : c.message + path + ": " + strerror(ENOSPC))
             << c.what;
         // Nothing is shown before a file that cannot be opened is reported.
         EXPECT_EQ(backend().progressEvents.empty(), c.message == "Unable to open ") << c.what;
@@ -381,7 +388,7 @@ TEST_F(FileCommandsTest, NoToTheMissingFileReturnsToTheSelector) {
 TEST_F(FileCommandsTest, OpenUnreadableFileChangesNothing) {
     ASSERT_EQ(mkdir(dir.File("folder.tr").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(dir.File("fifo.tr").c_str(), 0644), 0);
-    dir.WriteSparse("huge.tr", 64LL << 30);       // larger than memory
+    dir.WriteSparse("huge.tr", 64LL << 30);            // larger than memory
     dir.WriteSparse("just-over.tr", (1LL << 30) + 1);  // one byte over what is read whole
     std::vector<std::pair<std::string, std::string>> files = {
         {"folder.tr", "Is a directory"},

@@ -88,10 +88,8 @@ TEST_F(MachineListTest, ExportAsksBeforeReplacingAFileTheSelectorDidNotConfirm) 
         bool asks;
         int answer;
     } cases[] = {
-        {"list.UTF-8", "list.txt", "list.txt", true, 0},
-        {"list.UTF-8", "list.txt", "list.txt", true, 1},
-        {"list", "list.txt", "list.txt", false, 1},
-        {"list.txt", "list.txt", "list.txt", false, 1},
+        {"list.UTF-8", "list.txt", "list.txt", true, 0}, {"list.UTF-8", "list.txt", "list.txt", true, 1},
+        {"list", "list.txt", "list.txt", false, 1},      {"list.txt", "list.txt", "list.txt", false, 1},
         {"de.tr", "de.tr", "de.txt", false, 1},
     };
     for (const Case& c : cases) {
@@ -235,7 +233,7 @@ TEST_F(MachineListTest, ExportedListMergesBack) {
     std::string path = dir.File("round.txt");
     Export(path);
     MergeBack(path);
-    Rows expected = {{"Open", "Open"}, {"Save %s", "Save %s"}, {"Quit", "Beenden"}, {"~Name:~", "~Name:~"},
-                     {"x\\vTab\\v", "Tab"}};
+    Rows expected = {
+        {"Open", "Open"}, {"Save %s", "Save %s"}, {"Quit", "Beenden"}, {"~Name:~", "~Name:~"}, {"x\\vTab\\v", "Tab"}};
     EXPECT_EQ(GridRows(), expected);
 }

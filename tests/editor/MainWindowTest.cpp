@@ -93,8 +93,8 @@ TEST_F(MainWindowTest, ExecutableNameSetsFlagsAndTheGridsRowCommands) {
         const char* name;
         bool advanced, machineTranslation;
     };
-    for (const Case& c : {Case{"mylexquillplus", true, true}, Case{"lexquillplus.exe", true, false},
-                          Case{"lexquill", false, false}}) {
+    for (const Case& c :
+         {Case{"mylexquillplus", true, true}, Case{"lexquillplus.exe", true, false}, Case{"lexquill", false, false}}) {
         lexquill window(c.name);
         EXPECT_EQ(window.advanced, c.advanced) << c.name;
         EXPECT_EQ(window.machineTranslation, c.machineTranslation) << c.name;
@@ -135,8 +135,8 @@ TEST_F(MainWindowTest, MasterColumnIsColouredByContentEvenUnderTheCursor) {
     ui::GridCtrl& grid = w().grid;
     ASSERT_EQ(grid.GetCount(), 7);
     const ui::Color plain = ui::GridCtrl::PlainBackground;
-    const ui::Color expected[] = {plain, {250, 250, 36}, {182, 255, 163}, {182, 255, 162},
-                                  {220, 240, 240}, {253, 201, 244}, plain};
+    const ui::Color expected[] = {plain,           {250, 250, 36}, {182, 255, 163}, {182, 255, 162}, {220, 240, 240},
+                                  {253, 201, 244}, plain};
     grid.SetViewSize({1510, 800});
     for (int cursorRow : {1, 5}) {
         grid.SetCursor(cursorRow, 0);
@@ -153,9 +153,9 @@ TEST_F(MainWindowTest, EveryLookedUpTextIsRegisteredForExport) {
     const std::vector<std::string>& texts = base::InterfaceTexts();
     for (const char* text :
          {StatusHintText, "Find and Replace", "Delete Translation", "Open search filter", "Close search filter",
-          "Search for criteria and filter results", "Warning! This action cannot be undone.", "Exact match",
-          "PREPEND", "and prepend with", "Search from begining of cell for this", "Replaced", "occurrences of",
-          "Accept Changes", "Did not find", "Appended", "Prepended", "Working..."})
+          "Search for criteria and filter results", "Warning! This action cannot be undone.", "Exact match", "PREPEND",
+          "and prepend with", "Search from begining of cell for this", "Replaced", "occurrences of", "Accept Changes",
+          "Did not find", "Appended", "Prepended", "Working..."})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
 }
 

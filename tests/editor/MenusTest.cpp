@@ -37,9 +37,15 @@ std::string Describe(const ui::Bar& bar) {
 class MenusTest : public EditorTest {
 protected:
     void Rebuild(const std::string& exeName) { window = std::make_unique<lexquill>(exeName); }
-    std::string File() { return Describe(ui::Bar::Build([this](ui::Bar& b) { w().FileMenu(b); })); }
-    std::string Edit() { return Describe(ui::Bar::Build([this](ui::Bar& b) { w().EditMenu(b); })); }
-    std::string Options() { return Describe(ui::Bar::Build([this](ui::Bar& b) { w().OptionsMenu(b); })); }
+    std::string File() {
+        return Describe(ui::Bar::Build([this](ui::Bar& b) { w().FileMenu(b); }));
+    }
+    std::string Edit() {
+        return Describe(ui::Bar::Build([this](ui::Bar& b) { w().EditMenu(b); }));
+    }
+    std::string Options() {
+        return Describe(ui::Bar::Build([this](ui::Bar& b) { w().OptionsMenu(b); }));
+    }
     const ui::MenuEntry* FindEntry(const ui::Bar& bar, const std::string& text) {
         for (const ui::MenuEntry& e : bar.GetEntries())
             if (e.text == text)
@@ -55,9 +61,7 @@ protected:
     }
 };
 
-TEST_F(MenusTest, BarHoldsThreeSubMenusAndHelp) {
-    EXPECT_EQ(Describe(w().menu.GetBar()), "File>|Edit>|Options>|Help");
-}
+TEST_F(MenusTest, BarHoldsThreeSubMenusAndHelp) { EXPECT_EQ(Describe(w().menu.GetBar()), "File>|Edit>|Options>|Help"); }
 
 TEST_F(MenusTest, SubMenusFollowTheFeatureSetAndFlags) {
     const std::string kCreateOpenSave = "Create new language file|Open language file (.tr)|Save language file (.tr)";
@@ -206,7 +210,8 @@ TEST_F(ClosingTest, AnswersToTheQuestionOnAModifiedGrid) {
             EXPECT_EQ(backend().messages[0].buttons, ui::MessageButtons::YesNoCancel);
             EXPECT_EQ(backend().messages[0].paragraphs.size(), 2u);
             EXPECT_EQ(backend().messages[0].text.rfind("QUIT!", 0), 0u);
-            EXPECT_NE(backend().messages[0].text.find("\nFile was modified. Do you want to save it?"), std::string::npos);
+            EXPECT_NE(backend().messages[0].text.find("\nFile was modified. Do you want to save it?"),
+                      std::string::npos);
             EXPECT_EQ(base::FileExists(saved), c.written) << what;
             if (!c.closes) {
                 EXPECT_TRUE(w().grid.IsModified()) << what;
@@ -227,8 +232,8 @@ protected:
         fakeBin = dir.File("bin");
         ::mkdir(fakeBin.c_str(), 0755);
         record = dir.File("xdg-open.args");
-        std::string script = dir.Write("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
-                                                              record + "'\n");
+        std::string script = dir.Write(
+            "bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + record + "'\n");
         ::chmod(script.c_str(), 0755);
         setenv("PATH", (fakeBin + ":" + oldPath).c_str(), 1);
         // Any command a shell might run from the path would act in this folder.

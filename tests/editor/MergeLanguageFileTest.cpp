@@ -23,16 +23,15 @@ protected:
     }
 };
 
-const std::string MergedFile =
-    "LANGUAGE \"x\";\n"
-    "\"One\",\n\t\"Eins\";\n\n"
-    "\"Two\",\n\t\"\";\n\n"
-    "\"One\",\n\t\"Uno\";\n\n"          // a later duplicate: the first translation wins
-    "\"Two\",\n\t\"Zwei\";\n\n"         // fills the row appended above
-    "\" lead\",\n\t\"trail \";\n\n"     // marked both ways
-    "\"   \",\n\t\"blank master\";\n\n"  // skipped
-    "\"\",\n\t\"empty master\";\n\n"     // skipped
-    "\"Solo\"\n\n";                      // no translation: appended with an empty one
+const std::string MergedFile = "LANGUAGE \"x\";\n"
+                               "\"One\",\n\t\"Eins\";\n\n"
+                               "\"Two\",\n\t\"\";\n\n"
+                               "\"One\",\n\t\"Uno\";\n\n"           // a later duplicate: the first translation wins
+                               "\"Two\",\n\t\"Zwei\";\n\n"          // fills the row appended above
+                               "\" lead\",\n\t\"trail \";\n\n"      // marked both ways
+                               "\"   \",\n\t\"blank master\";\n\n"  // skipped
+                               "\"\",\n\t\"empty master\";\n\n"     // skipped
+                               "\"Solo\"\n\n";                      // no translation: appended with an empty one
 
 }  // namespace
 
@@ -58,9 +57,8 @@ TEST_F(MergeTest, IntoTheStartGrid) {
 }
 
 TEST_F(MergeTest, FillsOnlyEmptyTranslationsOfEveryMatchingRow) {
-    std::string opened = OpenText("de.tr",
-                                  "\"Same\",\"\";\n\"Same\",\"kept\";\n\"Same\",\"\";\n\" lead\",\"\";\n"
-                                  "\"lead\",\"\";\n\"a~b\",\"\";\n\"Full\",\"old\";\n");
+    std::string opened = OpenText("de.tr", "\"Same\",\"\";\n\"Same\",\"kept\";\n\"Same\",\"\";\n\" lead\",\"\";\n"
+                                           "\"lead\",\"\";\n\"a~b\",\"\";\n\"Full\",\"old\";\n");
     Merge(dir.Write("more.tr",
                     "\"Same\",\"neu \";\n\" lead\",\"L\";\n\"lead\",\"M\";\n\"a~b\",\"x\";\n\"Full\",\"new\";\n"
                     "\"New\",\" N\";\n\"Same\",\"later\";\n"));

@@ -105,8 +105,8 @@ TEST_F(RegexCellsTest, PatternsByCellLength) {
 
             std::string text = Replace(c.pattern, c.replace);
             EXPECT_EQ(text, c.found ? Found(c.pattern, c.replace, c.count) : NotFound(c.pattern));
-            const std::string expected = (c.firstUnit ? c.firstUnit : unit) + Repeat(unit, units - 2) +
-                                         (c.lastUnit ? c.lastUnit : unit);
+            const std::string expected =
+                (c.firstUnit ? c.firstUnit : unit) + Repeat(unit, units - 2) + (c.lastUnit ? c.lastUnit : unit);
             EXPECT_TRUE(w().grid.Get(0, 1) == expected) << "the replaced cell differs";
         }
     }
@@ -121,8 +121,7 @@ TEST_F(RegexCellsTest, PatternSlowOnEveryRowStopsTheRun) {
     w().grid.HideRow(3);
     const std::vector<int> before = Visible();
 
-    EXPECT_EQ(Filter("/^(a+)+$/"),
-              "The filter term '/^(a+)+$/' takes too long on these rows; the filter was stopped.");
+    EXPECT_EQ(Filter("/^(a+)+$/"), "The filter term '/^(a+)+$/' takes too long on these rows; the filter was stopped.");
     EXPECT_EQ(backend().messages.back().buttons, ui::MessageButtons::Ok);
     EXPECT_EQ(Visible(), before);
 
@@ -138,7 +137,8 @@ TEST_F(RegexCellsTest, RunawayOnOneCellNamesTheTerm) {
               "The filter term 't==/(a+)+$/' needs too much backtracking; the filter was stopped.");
     EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2}));
     // A term with markup characters is shown as typed.
-    EXPECT_EQ(Filter("/(a+)+[$b]/"), "The filter term '/(a+)+[$b]/' needs too much backtracking; the filter was stopped.");
+    EXPECT_EQ(Filter("/(a+)+[$b]/"),
+              "The filter term '/(a+)+[$b]/' needs too much backtracking; the filter was stopped.");
     EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2}));
 }
 
@@ -152,8 +152,7 @@ TEST_F(RegexCellsTest, TenMegabyteCells) {
 
     const std::string runaway = std::string(10u << 20, 'a') + "b";
     Load({runaway, "aa"});
-    EXPECT_EQ(Filter("/(a+)+$/"),
-              "The filter term '/(a+)+$/' needs too much backtracking; the filter was stopped.");
+    EXPECT_EQ(Filter("/(a+)+$/"), "The filter term '/(a+)+$/' needs too much backtracking; the filter was stopped.");
     EXPECT_EQ(Replace("(a+)+$", "x"),
               NotFound("(a+)+$", "The regular expression needs too much backtracking; the search was stopped."));
     EXPECT_TRUE(w().grid.Get(0, 1) == runaway);

@@ -34,12 +34,11 @@ Rows RowsOf(const ui::GridModel& model) {
 }  // namespace
 
 TEST(RowCommandsTest, OpenAndCreateTakeTheFilesRows) {
-    const std::string file =
-        "LANGUAGE \"x\";\n"
-        "\"One\",\n\t\"Eins\";\n\n"
-        "\" lead\",\n\t\"trail \";\n\n"
-        "\"\",\n\t\"empty master\";\n\n"
-        "\"Solo\"\n\n";
+    const std::string file = "LANGUAGE \"x\";\n"
+                             "\"One\",\n\t\"Eins\";\n\n"
+                             "\" lead\",\n\t\"trail \";\n\n"
+                             "\"\",\n\t\"empty master\";\n\n"
+                             "\"Solo\"\n\n";
     struct Case {
         bool withTranslations;
         std::vector<std::string> cells;
@@ -63,8 +62,12 @@ TEST(RowCommandsTest, MergeFillsAndAppendsAndMarksWhatChanged) {
         Rows rows;
         bool modifiedAfter;
     } cases[] = {
-        {"fills an empty translation", {{"a", ""}, {"b", "kept"}}, false, "\"a\",\"x\";\n",
-         {{"a", "x"}, {"b", "kept"}}, true},
+        {"fills an empty translation",
+         {{"a", ""}, {"b", "kept"}},
+         false,
+         "\"a\",\"x\";\n",
+         {{"a", "x"}, {"b", "kept"}},
+         true},
         {"appends a missing entry", {{"a", ""}}, false, "\"new\",\"\";\n", {{"a", ""}, {"new", ""}}, true},
         {"keeps a translation", {{"b", "kept"}}, false, "\"b\",\"y\";\n", {{"b", "kept"}}, false},
         {"keeps the mark of a modified grid", {{"b", "kept"}}, true, "\"b\",\"y\";\n", {{"b", "kept"}}, true},

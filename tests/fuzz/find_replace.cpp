@@ -34,9 +34,10 @@ struct Method {
     const char* search;
 };
 // The combinations the dialog passes: "regex" goes with "replace" only.
-const Method methods[] = {{kReplaceKey, kExactKey}, {kReplaceKey, kAnyKey},  {kReplaceKey, kLeftKey},   {kReplaceKey, kRegexKey},
-                          {kAppendKey, kExactKey},  {kAppendKey, kAnyKey},   {kAppendKey, kLeftKey},    {kPrependKey, kExactKey},
-                          {kPrependKey, kAnyKey},   {kPrependKey, kLeftKey}};
+const Method methods[] = {{kReplaceKey, kExactKey}, {kReplaceKey, kAnyKey},   {kReplaceKey, kLeftKey},
+                          {kReplaceKey, kRegexKey}, {kAppendKey, kExactKey},  {kAppendKey, kAnyKey},
+                          {kAppendKey, kLeftKey},   {kPrependKey, kExactKey}, {kPrependKey, kAnyKey},
+                          {kPrependKey, kLeftKey}};
 
 bool Blank(const std::string& s) { return base::TrimBoth(s).empty(); }
 
@@ -77,9 +78,10 @@ bool PlainRule(const Method& m, const std::string& search, const std::string& re
     if (!qualifies || Blank(cell))
         return false;
     if (where == kAnyKey)
-        out = ReplaceAllNoCase(cell, search, how == kAppendKey ? search + replace
-                                             : how == kPrependKey ? replace + search
-                                                                : replace);
+        out = ReplaceAllNoCase(cell, search,
+                               how == kAppendKey    ? search + replace
+                               : how == kPrependKey ? replace + search
+                                                    : replace);
     else
         out = how == kAppendKey ? cell + replace : how == kPrependKey ? replace + cell : replace;
     return true;

@@ -37,8 +37,8 @@ std::string Lengthen(const std::string& subject) {
 int PlainSearch(const std::string& pattern, const std::string& subject) {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF,
-                                     &error, &offset, nullptr);
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF, &error,
+                                     &offset, nullptr);
     if (!code)
         return PCRE2_ERROR_NOMATCH;
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);

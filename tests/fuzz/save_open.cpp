@@ -65,8 +65,7 @@ void CheckSame(const std::vector<LanguageEntry>& read, const std::vector<Languag
                const char* property) {
     fuzz::Check(read.size() == expected.size(), property);
     for (size_t i = 0; i < read.size(); i++)
-        fuzz::Check(read[i].master == expected[i].master && read[i].translation == expected[i].translation,
-                    property);
+        fuzz::Check(read[i].master == expected[i].master && read[i].translation == expected[i].translation, property);
 }
 
 // Opens a hand-written file of these texts, then saves and opens the cells.
@@ -102,8 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < pieces.size(); i += 2) {
         LanguageEntry row{pieces[i], i + 1 < pieces.size() ? pieces[i + 1] : std::string()};
         row.master.erase(std::remove(row.master.begin(), row.master.end(), '\n'), row.master.end());
-        row.translation.erase(std::remove(row.translation.begin(), row.translation.end(), '\n'),
-                              row.translation.end());
+        row.translation.erase(std::remove(row.translation.begin(), row.translation.end(), '\n'), row.translation.end());
         const int r = saved.GetCount();
         saved.Set(r, 0, row.master);
         saved.Set(r, 1, row.translation);

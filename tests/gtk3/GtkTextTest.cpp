@@ -36,7 +36,8 @@ TEST(GtkText, ParagraphMarkupEscapesEveryRun) {
 }
 
 TEST(GtkText, OffsetsBetweenBytesAndCharacters) {
-    const std::string text = "a\xc3\xa9\xe2\x82\xac" "b";  // a, e-acute (2 bytes), euro (3 bytes), b
+    const std::string text = "a\xc3\xa9\xe2\x82\xac"
+                             "b";  // a, e-acute (2 bytes), euro (3 bytes), b
     EXPECT_EQ(CharOffset(text, 0), 0);
     EXPECT_EQ(CharOffset(text, 3), 2);
     EXPECT_EQ(CharOffset(text, 7), 4);

@@ -15,9 +15,8 @@ using namespace base;
 
 namespace {
 
-const char* kGermanFile =
-    "LANGUAGE \"DE-DE UTF-8\";\n"
-    "\"Replaced\", \"Ersetzt\";\n";
+const char* kGermanFile = "LANGUAGE \"DE-DE UTF-8\";\n"
+                          "\"Replaced\", \"Ersetzt\";\n";
 
 class AppStartupTest : public ::testing::Test {
 protected:
@@ -55,7 +54,6 @@ TEST_F(AppStartupTest, LoadsFromHomeAndServesExport) {
     EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
     EXPECT_EQ(exitCode, 1);
 }
-
 
 // The language setting names the exported file only when it is a plain tag;
 // anything else writes nothing, neither in $HOME nor through a link in it.
@@ -116,4 +114,3 @@ TEST_F(AppStartupTest, ExportNamesTheFileOnlyByAPlainLanguageTag) {
     EXPECT_EQ(ExportTranslations("/tmp", "LINK/X", error), "");
     EXPECT_NE(error.find("is not a plain language tag"), std::string::npos) << error;
 }
-

@@ -20,21 +20,21 @@ const ui::Color kPlain{254, 254, 254};
 
 TEST(MasterColour, FirstMarkerInTableOrderDecides) {
     const std::vector<ColourCase> cases = {
-        {"a~b", kTilde},                       // a tilde that is no blank marker still counts
-        {"~", kTilde},                         // a single marked blank is not blank
-        {"%s and ~", kTilde},                  // the tilde wins wherever it stands
+        {"a~b", kTilde},       // a tilde that is no blank marker still counts
+        {"~", kTilde},         // a single marked blank is not blank
+        {"%s and ~", kTilde},  // the tilde wins wherever it stands
         {"%d~", kTilde},
         {"beep\\a", kVerticalOrBell},
         {"tab\\v\\n", kVerticalOrBell},
-        {"a\\tb\\nc", kTab},                   // backslash-t before backslash-n in the table
+        {"a\\tb\\nc", kTab},  // backslash-t before backslash-n in the table
         {"line\\n", kNewline},
-        {"esc\\\\n", kNewline},                // an escaped backslash followed by n still holds the pair
+        {"esc\\\\n", kNewline},  // an escaped backslash followed by n still holds the pair
         {"Total: %d", kPlaceholder},
         {"Name %s", kPlaceholder},
         {"100%%d", kPlaceholder},
-        {"Total: %D", kPlain},                 // bytes compare exactly
+        {"Total: %D", kPlain},  // bytes compare exactly
         {"Name %S", kPlain},
-        {"real\ttab", kPlain},                 // a tab byte is not the pair backslash-t
+        {"real\ttab", kPlain},  // a tab byte is not the pair backslash-t
         {"Hello", kPlain},
         {"  padded  ", kPlain},
         {"\\", kPlain},

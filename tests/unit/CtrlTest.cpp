@@ -147,9 +147,7 @@ TEST(KeyDispatch, FocusedThenParentsThenWindowThenMenuThenFocusMovement) {
     parent.AddChild(&focused);
     window.AddChild(&sibling);
     menu.Set([&](Bar& bar) {
-        bar.Sub("Edit", [&](Bar& sub) {
-            sub.Add("Find", [&] { keys.log.push_back("menu"); }).Key(K_CTRL_F);
-        });
+        bar.Sub("Edit", [&](Bar& sub) { sub.Add("Find", [&] { keys.log.push_back("menu"); }).Key(K_CTRL_F); });
     });
     focused.SetFocus();
 

@@ -18,10 +18,17 @@ TEST(FileSel, TypesAndMasks) {
         bool match;
     };
     const Case cases[] = {
-        {"de-DE.tr", "*.tr", true},     {"de-DE.TR", "*.tr", false},   {"a.txt", "*.tr *.txt", true},
-        {"a.txt", "*.tr,*.txt", true},  {"a.tr.bak", "*.tr", false},   {"ab.tr", "a?.tr", true},
-        {"abc", "*", true},             {"x", "", false},              {"de.tr", "*.txt\t*.tr", true},
-        {"a.txt", " *.txt", true},      {"a.txt", "*.tr; *.txt", true},
+        {"de-DE.tr", "*.tr", true},
+        {"de-DE.TR", "*.tr", false},
+        {"a.txt", "*.tr *.txt", true},
+        {"a.txt", "*.tr,*.txt", true},
+        {"a.tr.bak", "*.tr", false},
+        {"ab.tr", "a?.tr", true},
+        {"abc", "*", true},
+        {"x", "", false},
+        {"de.tr", "*.txt\t*.tr", true},
+        {"a.txt", " *.txt", true},
+        {"a.txt", "*.tr; *.txt", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileSel::MatchMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
@@ -53,11 +60,8 @@ TEST(FileSel, DefaultExtensionOnlyForNamesWithoutADot) {
         const char* stored;
     };
     const Case cases[] = {
-        {"/tmp/de", "/tmp/de.tr"},
-        {"/tmp/de.txt", "/tmp/de.txt"},
-        {"/tmp/de-DE.UTF-8", "/tmp/de-DE.UTF-8"},
-        {"/tmp/v1.0/de", "/tmp/v1.0/de.tr"},
-        {"/tmp/dir/", "/tmp/dir/"},
+        {"/tmp/de", "/tmp/de.tr"},           {"/tmp/de.txt", "/tmp/de.txt"}, {"/tmp/de-DE.UTF-8", "/tmp/de-DE.UTF-8"},
+        {"/tmp/v1.0/de", "/tmp/v1.0/de.tr"}, {"/tmp/dir/", "/tmp/dir/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fs.WithDefaultExt(c.typed), c.stored);

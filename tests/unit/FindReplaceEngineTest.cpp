@@ -101,11 +101,17 @@ TEST(FindReplaceEngine, CellRules) {
         {R, C, "  ", "_", "a  b", true, "a_b"},
         {R, C, "  ", "_", "ab", true, "ab"},
         // Bytes that are not UTF-8 are compared as they are.
-        {R, C, "\xff", "x", "a\xff" "b", true, "axb"},
+        {R, C, "\xff", "x",
+         "a\xff"
+         "b",
+         true, "axb"},
         {R, X, "foo", "x", "\xc3", false, ""},
         // The two characters that lower into ASCII: U+0130 and the Kelvin sign U+212A.
         {R, C, "fix", "_", "a F\xC4\xB0X b", true, "a _ b"},
-        {R, C, "k", "_", "\xE2\x84\xAA" "elvin k", true, "_elvin _"},
+        {R, C, "k", "_",
+         "\xE2\x84\xAA"
+         "elvin k",
+         true, "_elvin _"},
         {A, C, "x", "!", "\xC4\xB0x", true, "\xC4\xB0x!"},
         {R, X, "ik", "x", "\xC4\xB0\xE2\x84\xAA", true, "x"},
         {R, X, "ok", "x", "O\xE2\x84\xAA", true, "x"},
@@ -122,20 +128,42 @@ TEST(FindReplaceEngine, CellRules) {
         {R, L, "istanbul", "x", "\xC4\xB0stanbul", true, "x"},
         {A, L, "\xC4\xB0stanbul", "!", "\xC4\xB0STANBUL", true, "\xC4\xB0STANBUL!"},
         {P, L, "ist", "<", "\xC4\xB0stanbul", true, "<\xC4\xB0stanbul"},
-        {R, L, "kel", "x", "\xE2\x84\xAA" "ELVIN", true, "x"},
-        {A, L, "\xC8\xBA" "b", "!", "\xC8\xBA" "bc", true, "\xC8\xBA" "bc!"},
+        {R, L, "kel", "x",
+         "\xE2\x84\xAA"
+         "ELVIN",
+         true, "x"},
+        {A, L,
+         "\xC8\xBA"
+         "b",
+         "!",
+         "\xC8\xBA"
+         "bc",
+         true,
+         "\xC8\xBA"
+         "bc!"},
         {R, L, "\xE2\xB1\xA5", "x", "\xC8\xBA", true, "x"},
         {R, L, "i", "x", "\xC4\xB0", true, "x"},
         {R, L, "is", "x", "\xC4\xB0", false, ""},
         {R, L, "\xC4\xB0", "x", "\xC4\xB0x", true, "x"},
         {R, L, "\xC3\xA4", "x", "\xC3\x84x", true, "x"},
         {R, X, "istanbul", "x", "\xC4\xB0stanbul", true, "x"},
-        {A, X, "kelvin", "!", "\xE2\x84\xAA" "elvin", true, "\xE2\x84\xAA" "elvin!"},
+        {A, X, "kelvin", "!",
+         "\xE2\x84\xAA"
+         "elvin",
+         true,
+         "\xE2\x84\xAA"
+         "elvin!"},
         {P, X, "\xC8\xBA", "<", "\xC8\xBA", true, "<\xC8\xBA"},
         {R, X, "\xC4\xB0", "x", "I", true, "x"},  // both lower to "i"
         {R, C, "istanbul", "x", "in \xC4\xB0stanbul", true, "in x"},
-        {A, C, "\xE2\xB1\xA5", "!", "a\xC8\xBA" "b", true, "a\xE2\xB1\xA5!b"},
-        {P, C, "kel", "<", "\xE2\x84\xAA" "ELVIN", true, "<kelVIN"},
+        {A, C, "\xE2\xB1\xA5", "!",
+         "a\xC8\xBA"
+         "b",
+         true, "a\xE2\xB1\xA5!b"},
+        {P, C, "kel", "<",
+         "\xE2\x84\xAA"
+         "ELVIN",
+         true, "<kelVIN"},
         {R, C, "\xC4\xB0", "x", "\xC4\xB0 and i", true, "x and x"},
     };
     for (const Case& c : cases) {
@@ -151,8 +179,7 @@ TEST(FindReplaceEngine, CellRules) {
 // The cell tests take short cuts around lowering; they must agree with the
 // plain reading: lower the cell (or its first bytes) and compare with the needle.
 TEST(FindReplaceEngine, CellRulesAgreeWithLoweringEveryCell) {
-    const std::string pieces[] = {"a", "I",  "K",  "ki", "FİX", "\xE2\x84\xAA",
-                                  "\xC4\xB0", "ß", "Ö", "\xff", " ",   "x"};
+    const std::string pieces[] = {"a", "I", "K", "ki", "FİX", "\xE2\x84\xAA", "\xC4\xB0", "ß", "Ö", "\xff", " ", "x"};
     std::vector<std::string> cells;
     for (const std::string& a : pieces)
         for (const std::string& b : pieces)
@@ -236,8 +263,8 @@ TEST(FindReplaceEngine, RegexPatternAndReplacement) {
         std::string search, pattern;
     };
     const Case cases[] = {
-        {"/colou?r/", "(colou?r)"}, {" /a/b/ ", "(a/b)"}, {"/", "()"},       {"//", "()"},
-        {"(a)(b)", "(a)(b)"},       {"a(", "a("},        {"/x", "(/x)"},     {"\\d+", "(\\d+)"},
+        {"/colou?r/", "(colou?r)"}, {" /a/b/ ", "(a/b)"}, {"/", "()"},    {"//", "()"},
+        {"(a)(b)", "(a)(b)"},       {"a(", "a("},         {"/x", "(/x)"}, {"\\d+", "(\\d+)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RegexPattern(c.search), c.pattern) << c.search;

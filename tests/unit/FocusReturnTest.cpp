@@ -77,7 +77,8 @@ TEST_F(FocusReturnTest, BackendWindowsGiveTheFocusBack) {
         {"question", [] { PromptYesNoCancel("Save?"); }},
         {"open chooser", [&] { sel.ExecuteOpen("Open"); }},
         {"save chooser", [&] { sel.ExecuteSaveAs("Save"); }},
-        {"progress", [] {
+        {"progress",
+         [] {
              Progress p;
              p.Create();
              p.SetText("Saving 'de.tr'");

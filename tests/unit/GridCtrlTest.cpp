@@ -232,9 +232,9 @@ TEST_F(GridTest, ChangeOfManyRowsKeepsTheEditorsInStep) {
         rows.Set(4, 0, "appended");
     });
     EXPECT_EQ(seen, "typed");
-    EXPECT_EQ(w.masterEdit.GetText(), "master");       // a changed cell shows in its editor
-    EXPECT_EQ(w.translationEdit.GetText(), "typed");   // an untouched one keeps the live text
-    EXPECT_EQ(grid.GetModel().Get(1, 1), "t1");        // which is not stored before it is accepted
+    EXPECT_EQ(w.masterEdit.GetText(), "master");      // a changed cell shows in its editor
+    EXPECT_EQ(w.translationEdit.GetText(), "typed");  // an untouched one keeps the live text
+    EXPECT_EQ(grid.GetModel().Get(1, 1), "t1");       // which is not stored before it is accepted
     EXPECT_EQ(w.Column(1), "t0,typed,other row,,");
     EXPECT_EQ(grid.GetCurrentRow(), 4);  // the row appended last
     EXPECT_TRUE(grid.IsModified());
@@ -484,10 +484,20 @@ TEST_F(GridTest, ContextMenuContents) {
 // The grid's own texts go through the translation lookup: --export-tr lists
 // each of them, and a translation of them shows in the menu and the question.
 TEST_F(GridTest, ContextMenuTextsAreExportedAndTranslated) {
-    const std::vector<std::string> texts = {"Edit",   "Move up",       "Move down",      "Copy",   "Cut",
-                                            "Paste",  "Paste as",      "Paste as rows",  "Paste as cells",
-                                            "Insert", "Append",        "Delete",
-                                            "Do you really want to delete selected %s ?", "row"};
+    const std::vector<std::string> texts = {"Edit",
+                                            "Move up",
+                                            "Move down",
+                                            "Copy",
+                                            "Cut",
+                                            "Paste",
+                                            "Paste as",
+                                            "Paste as rows",
+                                            "Paste as cells",
+                                            "Insert",
+                                            "Append",
+                                            "Delete",
+                                            "Do you really want to delete selected %s ?",
+                                            "row"};
     TempDir home;
     std::string error;
     std::string exported = ReadBytes(base::ExportTranslations(home.Path(), "DE-DE", error));
@@ -557,11 +567,8 @@ TEST_F(GridTest, MenuMoveInsertAppendMarkModified) {
         int count;
     };
     const Case cases[] = {
-        {"Move up", "m1,m0,m2", 3},
-        {"Move down", "m0,m2,m1", 3},
-        {"Insert", "m0,,m1,m2", 4},
-        {"Append", "m0,m1,m2,", 4},
-        {"Duplicate", "m0,m1,m1,m2", 4},
+        {"Move up", "m1,m0,m2", 3}, {"Move down", "m0,m2,m1", 3},    {"Insert", "m0,,m1,m2", 4},
+        {"Append", "m0,m1,m2,", 4}, {"Duplicate", "m0,m1,m1,m2", 4},
     };
     grid.Duplicating(true);  // the program leaves Duplicate out
     for (const Case& c : cases) {

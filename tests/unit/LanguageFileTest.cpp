@@ -35,12 +35,15 @@ std::string Show(const LanguageEntries& entries) { return Show(entries.ToVector(
 }  // namespace
 
 TEST(LanguageFileWriter, ExampleFileByteForByte) {
-    Entries cells = {{"Open", "\xC3\x96" "ffnen"}, {"Name:~", "Name:~"}, {"Say \"Hello\"", ""}};
-    std::string expected =
-        "LANGUAGE \"DE-DE UTF-8\";\n"
-        "\"Open\",\n\t\"\xC3\x96" "ffnen\";\n\n"
-        "\"Name: \",\n\t\"Name: \";\n\n"
-        "\"Say 'Hello'\",\n\t\"\";\n\n";
+    Entries cells = {{"Open", "\xC3\x96"
+                              "ffnen"},
+                     {"Name:~", "Name:~"},
+                     {"Say \"Hello\"", ""}};
+    std::string expected = "LANGUAGE \"DE-DE UTF-8\";\n"
+                           "\"Open\",\n\t\"\xC3\x96"
+                           "ffnen\";\n\n"
+                           "\"Name: \",\n\t\"Name: \";\n\n"
+                           "\"Say 'Hello'\",\n\t\"\";\n\n";
     std::string file = WriteLanguageFile("/some/folder/DE-DE.UTF-8.tr", cells);
     EXPECT_EQ(file, expected);
     EXPECT_EQ(file.size(), 88u);
@@ -107,16 +110,24 @@ TEST(LanguageFileReader, Cases) {
         {"one line", "\"a\",\"b\";\n\"c\", \"d\";\n", {{"a", "b"}, {"c", "~\"d\""}}},
         {"doubled quotes", "\"say \"\"hi\"\"\",\n\t\"x\";\n", {{"say \"hi\"", "x"}}},
         {"escaped quotes, lost semicolon", "\"a \\\"b\\\"; c\",\n\t\"t\";\n", {{"a \\\"b\\\" c", "t"}}},
-        {"odd escaped quotes in both", "\"Size 5\\\"\",\n\t\"Gr\xC3\xB6\xC3\x9F" "e 5\\\"\";\n", {{"Size 5\\\"", "Gr\xC3\xB6\xC3\x9F" "e 5\\\""}}},
-        {"odd escaped quotes in the master", "\"5\\\" disk\",\n\t\"Diskette\";\n\"next\",\n\t\"n\";\n",
+        {"odd escaped quotes in both",
+         "\"Size 5\\\"\",\n\t\"Gr\xC3\xB6\xC3\x9F"
+         "e 5\\\"\";\n",
+         {{"Size 5\\\"", "Gr\xC3\xB6\xC3\x9F"
+                         "e 5\\\""}}},
+        {"odd escaped quotes in the master",
+         "\"5\\\" disk\",\n\t\"Diskette\";\n\"next\",\n\t\"n\";\n",
          {{"5\\\" disk", "Diskette"}, {"next", "n"}}},
         {"odd escaped quotes in the translation", "\"inch\",\n\t\"Zoll \\\"\";\n", {{"inch", "Zoll \\\""}}},
         {"escaped quote and comma", "\"a\\\", b\",\n\t\"c\\\", d\";\n", {{"a\\\", b", "c\\\", d"}}},
         {"escaped quote, blank before translation", "\"a\\\"\", \"b\";\n", {{"a\\\"", "~\"b\""}}},
         {"escaped quotes around commas", "\"a\\\",x,\\\"y\",\n\t\"t\";\n", {{"a\\\",x,\\\"y", "t"}}},
         {"escaped quote, blanks after the entry", "\"a\\\"\",\n\t\"b\";  \n", {{"a\\\"", "\"b\" ~"}}},
-        {"even escaped quotes", "\"say \\\"hi\\\"\",\n\t\"sag \\\"hallo\\\"\";\n", {{"say \\\"hi\\\"", "sag \\\"hallo\\\""}}},
-        {"master ending in a backslash", "\"dir\\\\\",\n\t\"Ordner\\\\\";\n\"a\\\",\n\t\"b\";\n",
+        {"even escaped quotes",
+         "\"say \\\"hi\\\"\",\n\t\"sag \\\"hallo\\\"\";\n",
+         {{"say \\\"hi\\\"", "sag \\\"hallo\\\""}}},
+        {"master ending in a backslash",
+         "\"dir\\\\\",\n\t\"Ordner\\\\\";\n\"a\\\",\n\t\"b\";\n",
          {{"dir\\\\", "Ordner\\\\"}, {"a\\", "b"}}},
         {"empty master", "\"\",\n\t\"lost\";\n\"next\",\n\t\"n\";\n", {{"next", "n"}}},
         {"empty translation", "\"a\",\n\t\"\";\n", {{"a", ""}}},
@@ -164,7 +175,7 @@ TEST(LanguageFileReader, SpaceMarking) {
 // escapes and UTF-8 alike. Only double quotes come back as apostrophes.
 TEST(LanguageFile, RoundTrip) {
     Entries cells = {{"~lead", "trail~"}, {"~", "~~"}, {"a~b", "~x~y~"}, {"esc\\n\\t\\001%s", "\xC3\xA4\\v"},
-                     {"q\"q", "r\"r"}, {"last", ""}};
+                     {"q\"q", "r\"r"},    {"last", ""}};
     Entries expected = cells;
     expected[4] = {"q'q", "r'r"};
     EXPECT_EQ(Show(ReadLanguageEntries(WriteLanguageFile("/t/de.tr", cells))), Show(expected));
@@ -283,8 +294,9 @@ TEST(LanguageFileReader, SameAsTheReplacementsOnRandomTexts) {
 // The same on texts made of whole pieces of entries, so that lines in the
 // writer's own shape, read in place, meet every neighbour a line can have.
 TEST(LanguageFileReader, SameAsTheReplacementsOnEntryShapedTexts) {
-    const char* const pieces[] = {"\"", "\",\n\t\"", "\";\n", "\";\n\n", "\",\n", "\n", "\t", "\r", ",", ";",
-                                  "text", " ", "~", "\"\"", "\",\r\n\t\"", "\";\r\n", "\"\n\"", "\\\"", "\\", "\0"};
+    const char* const pieces[] = {"\"",          "\",\n\t\"", "\";\n",  "\";\n\n", "\",\n", "\n", "\t",
+                                  "\r",          ",",         ";",      "text",    " ",     "~",  "\"\"",
+                                  "\",\r\n\t\"", "\";\r\n",   "\"\n\"", "\\\"",    "\\",    "\0"};
     uint32_t state = 7;
     int broken = 0;
     for (int round = 0; round < 30000; round++) {

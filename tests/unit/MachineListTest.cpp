@@ -28,21 +28,21 @@ TEST(MachineList, EachRepair) {
     struct Case {
         std::string returned, repaired;
     } cases[] = {
-        {"say \"x\"", "say 'x'"},            // 1
-        {"a \\ n b", "a\\n b"},              // 2
-        {"a \\ N b", "a\\n b"},              // 3
-        {"a\\ nb", "a\\nb"},                 // 4
-        {"a\\ Nb", "a\\nb"},                 // 5
-        {"Save & Close", "Save &Close"},     // 6
-        {"x \\ 001]y", "x\\001]y"},          // 7
-        {"x\\ 001]y", "x\\001]y"},           // 8
-        {"a% s", "a %s"},                    // 9: the blank moves in front
-        {"a\\ tb", "a\\tb"},                 // 10
-        {"Ctrl +S", "Ctrl+S"},               // 11
-        {"Alt +F", "Alt+F"},                 // 12
-        {"a \\ 001 b", "a \\001b"},          // 13: keeps the blank before, drops the one after
-        {"% D%", "%d%"},                     // 14
-        {"% S%", "%s%"},                     // 15
+        {"say \"x\"", "say 'x'"},         // 1
+        {"a \\ n b", "a\\n b"},           // 2
+        {"a \\ N b", "a\\n b"},           // 3
+        {"a\\ nb", "a\\nb"},              // 4
+        {"a\\ Nb", "a\\nb"},              // 5
+        {"Save & Close", "Save &Close"},  // 6
+        {"x \\ 001]y", "x\\001]y"},       // 7
+        {"x\\ 001]y", "x\\001]y"},        // 8
+        {"a% s", "a %s"},                 // 9: the blank moves in front
+        {"a\\ tb", "a\\tb"},              // 10
+        {"Ctrl +S", "Ctrl+S"},            // 11
+        {"Alt +F", "Alt+F"},              // 12
+        {"a \\ 001 b", "a \\001b"},       // 13: keeps the blank before, drops the one after
+        {"% D%", "%d%"},                  // 14
+        {"% S%", "%s%"},                  // 15
         {"nothing to do\r", "nothing to do\r"},
         {"   ", "   "},
     };

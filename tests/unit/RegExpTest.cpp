@@ -63,13 +63,13 @@ TEST(RegExpTest, ReplaceSubstitutesGroupsOfTheFirstMatch) {
         {"(colou?r)", "(color)", "Colour colour", "Colour color", 1},
         {"(a)(b)", "(x)", "ab", "x", 2},
         {"(a)(b)", "(x)(y)", "abab", "xyab", 2},
-        {"()", "(x)", "abc", "abc", 1},           // a group of empty text stays
-        {"(a)(z)?", "(x)(y)", "ab", "xb", 1},     // a group that took no part stays and is not counted
+        {"()", "(x)", "abc", "abc", 1},        // a group of empty text stays
+        {"(a)(z)?", "(x)(y)", "ab", "xb", 1},  // a group that took no part stays and is not counted
         {"(b)", "pre(x)mid(y)post", "abc", "axc", 1},
         {"(b)", "no pieces", "abc", "ac", 1},
-        {"(b)", "(x", "abc", "ac", 1},             // an unclosed piece is no piece
+        {"(b)", "(x", "abc", "ac", 1},  // an unclosed piece is no piece
         {"(\xC3\xA4)", "(ae)", "B\xC3\xA4r", "Baer", 1},
-        {"((a)b)", "(X)(Y)", "cab", "cX", 2},      // the outer group covers the inner one
+        {"((a)b)", "(X)(Y)", "cab", "cX", 2},  // the outer group covers the inner one
         {"(a)b(c)", "(1)(2)", "xabcx", "x1b2x", 2},
         {"(q)", "(x)", "abc", "abc", -1},
         {"a", "(x)", "a", "a", 0},
@@ -96,12 +96,8 @@ TEST(RegExpTest, LinearPatternsRunOverLongTexts) {
         const char* unit;  // the text is this, repeated
         bool matches;
     } cases[] = {
-        {"(.)*$", "ab ", true},
-        {"(a|b| )+", "ab ", true},
-        {"^(?:(\\d+)|.)*$", "x1 ", true},
-        {"^(.*?,)*", "ab,", true},
-        {"(z+)$", "ab ", false},
-        {"\\bend\\b", "word ", false},
+        {"(.)*$", "ab ", true},    {"(a|b| )+", "ab ", true}, {"^(?:(\\d+)|.)*$", "x1 ", true},
+        {"^(.*?,)*", "ab,", true}, {"(z+)$", "ab ", false},   {"\\bend\\b", "word ", false},
     };
     for (size_t size : {size_t(5000), size_t(1) << 20, size_t(10) << 20}) {
         for (const Case& c : cases) {

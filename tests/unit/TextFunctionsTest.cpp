@@ -41,9 +41,9 @@ TEST(TextFunctionsTest, ReplaceAllNoCaseIgnoresCaseOnlyInTheSearch) {
 
 // Letters whose lower case has another UTF-8 length must never be cut in half.
 TEST(TextFunctionsTest, ReplaceAllNoCaseFollowsCharactersWhenLengthsChange) {
-    const std::string dottedI = "\xC4\xB0";   // U+0130, lowers to "i"
-    const std::string aStroke = "\xC8\xBA";   // U+023A, lowers to three bytes
-    const std::string cStroke = "\xC8\xBE";   // U+023E, lowers to three bytes
+    const std::string dottedI = "\xC4\xB0";  // U+0130, lowers to "i"
+    const std::string aStroke = "\xC8\xBA";  // U+023A, lowers to three bytes
+    const std::string cStroke = "\xC8\xBE";  // U+023E, lowers to three bytes
     std::vector<ReplaceCase> cases = {
         {dottedI + "stanbul", "istanbul", "X", "X"},
         {"x" + dottedI + "y iy", "IY", "_", "x_ _"},
@@ -93,8 +93,16 @@ TEST(TextFunctionsTest, SplitCsvSeparatorsAreBytesBelow0x80) {
     EXPECT_EQ(SplitCsv("a;b,c", ';'), (std::vector<std::string>{"a", "b,c"}));
     EXPECT_EQ(SplitCsv("a\tb", '\t'), (std::vector<std::string>{"a", "b"}));
     // A separator of 0x80 or above never matches, not even the same byte.
-    EXPECT_EQ(SplitCsv("a\xC3\xA4" "b", 0xC3), (std::vector<std::string>{"a\xC3\xA4" "b"}));
-    EXPECT_EQ(SplitCsv("a\xC3\xA4" "b", 0xA4), (std::vector<std::string>{"a\xC3\xA4" "b"}));
+    EXPECT_EQ(SplitCsv("a\xC3\xA4"
+                       "b",
+                       0xC3),
+              (std::vector<std::string>{"a\xC3\xA4"
+                                        "b"}));
+    EXPECT_EQ(SplitCsv("a\xC3\xA4"
+                       "b",
+                       0xA4),
+              (std::vector<std::string>{"a\xC3\xA4"
+                                        "b"}));
 }
 
 }  // namespace

@@ -26,10 +26,13 @@ TEST(TextTest, ToLowerLowersCharactersAndKeepsInvalidBytes) {
         {"Save FILE", "save file"},
         {"\xC3\x84\xC3\x96\xC3\x9C", "\xC3\xA4\xC3\xB6\xC3\xBC"},  // ÄÖÜ
         {"\xCE\xA3\xD0\x96", "\xCF\x83\xD0\xB6"},                  // Greek Sigma, Cyrillic Zhe
-        {"\xC4\xB0", "i"},                                          // U+0130 becomes one byte
-        {"\xC8\xBA", "\xE2\xB1\xA5"},                               // U+023A becomes three bytes
-        {"A\xFF" "B\xC3", "a\xFF" "b\xC3"},                         // invalid and truncated bytes
-        {"\xED\xA0\x80Z", "\xED\xA0\x80z"},                         // a surrogate is not UTF-8
+        {"\xC4\xB0", "i"},                                         // U+0130 becomes one byte
+        {"\xC8\xBA", "\xE2\xB1\xA5"},                              // U+023A becomes three bytes
+        {"A\xFF"
+         "B\xC3",
+         "a\xFF"
+         "b\xC3"},                           // invalid and truncated bytes
+        {"\xED\xA0\x80Z", "\xED\xA0\x80z"},  // a surrogate is not UTF-8
         {std::string("A\0B", 3), std::string("a\0b", 3)},
     };
     for (const Case& c : cases)
@@ -67,12 +70,8 @@ TEST(TextTest, ReplaceGoesLeftToRightWithoutOverlap) {
     struct Case {
         std::string in, what, with, out;
     } cases[] = {
-        {"aaaa", "aa", "b", "bb"},
-        {"aaa", "aa", "b", "ba"},
-        {"abc", "x", "y", "abc"},
-        {"a", "a", "aa", "aa"},
-        {"abc", "", "y", "abc"},
-        {"", "a", "b", ""},
+        {"aaaa", "aa", "b", "bb"}, {"aaa", "aa", "b", "ba"}, {"abc", "x", "y", "abc"},
+        {"a", "a", "aa", "aa"},    {"abc", "", "y", "abc"},  {"", "a", "b", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Replace(c.in, c.what, c.with), c.out) << c.in;

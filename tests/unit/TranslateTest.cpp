@@ -20,12 +20,12 @@ InterfaceTextRegistrar registerSave("Save \"all\"\n\tnow\\");
 InterfaceTextRegistrar registerOpenAgain("Open");
 const char* kReplaced = RegisterInterfaceText("Replaced");
 
-const char* kGermanFile =
-    "LANGUAGE \"DE-DE UTF-8\";\n"
-    "\"Open\",\n"
-    "\t\"\xC3\x96" "ffnen\";\n"
-    "\n"
-    "\"Replaced\", \"Ersetzt\";\n";
+const char* kGermanFile = "LANGUAGE \"DE-DE UTF-8\";\n"
+                          "\"Open\",\n"
+                          "\t\"\xC3\x96"
+                          "ffnen\";\n"
+                          "\n"
+                          "\"Replaced\", \"Ersetzt\";\n";
 
 class TranslateTest : public ::testing::Test {
 protected:
@@ -37,12 +37,16 @@ protected:
 
 TEST_F(TranslateTest, LookupFallsBackToTheText) {
     EXPECT_STREQ(t_("Open"), "Open");
-    AddTranslation("Open", "\xC3\x96" "ffnen");
+    AddTranslation("Open", "\xC3\x96"
+                           "ffnen");
     const char* translated = t_("Open");
-    EXPECT_STREQ(translated, "\xC3\x96" "ffnen");
-    EXPECT_EQ(t_(std::string("Open")), "\xC3\x96" "ffnen");
+    EXPECT_STREQ(translated, "\xC3\x96"
+                             "ffnen");
+    EXPECT_EQ(t_(std::string("Open")), "\xC3\x96"
+                                       "ffnen");
     ClearTranslations();
-    EXPECT_STREQ(translated, "\xC3\x96" "ffnen");  // handed-out pointers stay valid
+    EXPECT_STREQ(translated, "\xC3\x96"
+                             "ffnen");  // handed-out pointers stay valid
     EXPECT_STREQ(t_("Open"), "Open");
     AddTranslation("Open", "");  // an empty translation leaves the text as it is
     EXPECT_STREQ(t_("Open"), "Open");
@@ -72,10 +76,10 @@ TEST_F(TranslateTest, CurrentLanguageFromTheEnvironment) {
 TEST_F(TranslateTest, ParseResolvesEscapesAndJoinsPieces) {
     InterfaceTextFile parsed;
     ASSERT_TRUE(ParseInterfaceTextFile("\xEF\xBB\xBF// comment\nLANGUAGE \"DE-DE UTF-8\";\r\n"
-                                   "\"Line\\none\", \"Zeile\\neins\";\n"
-                                   "\"a\"\n\"b\",\n\t\"c\" \"d\";\n"
-                                   "\"q\\\"\\\\\\'\\t\\v\\a\\001\\x41\", \"\";\n",
-                                   parsed));
+                                       "\"Line\\none\", \"Zeile\\neins\";\n"
+                                       "\"a\"\n\"b\",\n\t\"c\" \"d\";\n"
+                                       "\"q\\\"\\\\\\'\\t\\v\\a\\001\\x41\", \"\";\n",
+                                       parsed));
     EXPECT_EQ(parsed.language, "DE-DE UTF-8");
     std::map<std::string, std::string> expected = {
         {"Line\none", "Zeile\neins"},
@@ -90,18 +94,19 @@ TEST_F(TranslateTest, ParseResolvesEscapesAndJoinsPieces) {
 TEST_F(TranslateTest, ParseRejectsMalformedText) {
     const std::string cases[] = {
         "",
-        "\"a\", \"b\";",                          // no header
-        "LANGUAGE DE;",                            // header name not quoted
-        "LANGUAGE \"DE\"",                         // no semicolon
-        "LANGUAGE \"DE\"; \"a\" \"b\";",           // no comma
-        "LANGUAGE \"DE\"; \"a\", \"b\"",           // no semicolon after the pair
-        "LANGUAGE \"DE\"; \"a\", \"b",             // unterminated text
-        "LANGUAGE \"DE\"; \"a\nb\", \"c\";",       // raw line feed in a text
-        "LANGUAGE \"DE\"; \"a\\",                  // escape at the end
-        "LANGUAGE \"DE\"; \"\\x\", \"c\";",        // \x without digits
+        "\"a\", \"b\";",                      // no header
+        "LANGUAGE DE;",                       // header name not quoted
+        "LANGUAGE \"DE\"",                    // no semicolon
+        "LANGUAGE \"DE\"; \"a\" \"b\";",      // no comma
+        "LANGUAGE \"DE\"; \"a\", \"b\"",      // no semicolon after the pair
+        "LANGUAGE \"DE\"; \"a\", \"b",        // unterminated text
+        "LANGUAGE \"DE\"; \"a\nb\", \"c\";",  // raw line feed in a text
+        "LANGUAGE \"DE\"; \"a\\",             // escape at the end
+        "LANGUAGE \"DE\"; \"\\x\", \"c\";",   // \x without digits
         "LANGUAGE \"DE\"; \"a\", \"b\"; junk",
         std::string("LANGUAGE \"DE\"; \"a\0\", \"b\";", 25),  // a NUL byte in a text
-        "\x7F" "ELF\x02\x01\x01\x00\x00",
+        "\x7F"
+        "ELF\x02\x01\x01\x00\x00",
     };
     for (const std::string& text : cases) {
         InterfaceTextFile parsed;
@@ -113,25 +118,28 @@ TEST_F(TranslateTest, LoadTranslationsTakesMatchingFilesOnly) {
     TempDir home;
     home.Write("DE-DE.UTF-8.tr", kGermanFile);
     home.Write("fr.tr", "LANGUAGE \"FR-FR UTF-8\";\n\"Open\", \"Ouvrir\";\n");
-    home.Write("binary.tr", std::string("\x7F" "ELF\0\0\x01\xFF", 8));
+    home.Write("binary.tr", std::string("\x7F"
+                                        "ELF\0\0\x01\xFF",
+                                        8));
     home.Write("broken.tr", "LANGUAGE \"DE-DE\";\n\"Replaced\", \"Kaputt\"");
     home.Write("other.txt", "LANGUAGE \"DE-DE\";\n\"Open\", \"Wrong\";\n");
     std::string unreadable = home.Write("secret.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Secret\";\n");
     chmod(unreadable.c_str(), 0);
     if (geteuid() == 0)
-        unlink(unreadable.c_str());  // root reads anything; a mode-0 file proves nothing then
+        unlink(unreadable.c_str());                            // root reads anything; a mode-0 file proves nothing then
     ASSERT_EQ(mkfifo(home.File("pipe.tr").c_str(), 0644), 0);  // must not block the start-up
     ASSERT_EQ(mkdir(home.File("dir.tr").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(home.File("sub").c_str(), 0755), 0);
     home.Write("sub/deep.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Tief\";\n");
     // Files too large for interface texts are not read: one just over the size,
     // valid but for that, and one of 64 GB that would stop the start-up.
-    home.Write("large.tr", "LANGUAGE \"DE-DE\";\n\"Open\", \"Gross\";\n" +
-                               std::string(kMaxInterfaceTextFileBytes, ' '));
+    home.Write("large.tr",
+               "LANGUAGE \"DE-DE\";\n\"Open\", \"Gross\";\n" + std::string(kMaxInterfaceTextFileBytes, ' '));
     home.WriteSparse("huge.tr", 64LL << 30);
 
     LoadTranslations(home.Path(), "de-de");
-    EXPECT_STREQ(t_("Open"), "\xC3\x96" "ffnen");
+    EXPECT_STREQ(t_("Open"), "\xC3\x96"
+                             "ffnen");
     EXPECT_STREQ(t_("Replaced"), "Ersetzt");
 
     ClearTranslations();
@@ -159,18 +167,24 @@ TEST_F(TranslateTest, InterfaceTextsInRegistrationOrderWithoutDuplicates) {
 
 TEST_F(TranslateTest, ExportWritesALanguageFileThatReadsBack) {
     TempDir home;
-    AddTranslation("Open", "\xC3\x96" "ffnen");
+    AddTranslation("Open", "\xC3\x96"
+                           "ffnen");
     AddTranslation("Save \"all\"\n\tnow\\", "Alles \"speichern\"\x01");
     std::string error;
     std::string path = ExportTranslations(home.Path(), "DE-DE", error);
     ASSERT_EQ(path, home.File("DE-DE.UTF-8.tr")) << error;
     std::string text = ReadBytes(path);
-    EXPECT_EQ(text.rfind("LANGUAGE \"DE-DE UTF-8\";\n\"Open\",\n\t\"\xC3\x96" "ffnen\";\n\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("LANGUAGE \"DE-DE UTF-8\";\n\"Open\",\n\t\"\xC3\x96"
+                         "ffnen\";\n\n",
+                         0),
+              0u)
+        << text;
 
     InterfaceTextFile parsed;
     ASSERT_TRUE(ParseInterfaceTextFile(text, parsed)) << text;
     EXPECT_EQ(parsed.language, "DE-DE UTF-8");
-    EXPECT_EQ(parsed.texts["Open"], "\xC3\x96" "ffnen");
+    EXPECT_EQ(parsed.texts["Open"], "\xC3\x96"
+                                    "ffnen");
     EXPECT_EQ(parsed.texts["Save \"all\"\n\tnow\\"], "Alles \"speichern\"\x01");
     EXPECT_EQ(parsed.texts["Replaced"], "");  // not translated yet
 
@@ -181,7 +195,8 @@ TEST_F(TranslateTest, ExportWritesALanguageFileThatReadsBack) {
 
     ClearTranslations();
     LoadTranslations(home.Path(), "DE-DE");
-    EXPECT_STREQ(t_("Open"), "\xC3\x96" "ffnen");
+    EXPECT_STREQ(t_("Open"), "\xC3\x96"
+                             "ffnen");
     EXPECT_STREQ(t_("Replaced"), "Replaced");
 
     EXPECT_EQ(ExportTranslations(home.File("missing"), "DE-DE", error), "");

@@ -11,8 +11,8 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Return_Button.H>
-#include <FL/fl_ask.H>
 #include <FL/filename.H>
+#include <FL/fl_ask.H>
 
 #include <sys/stat.h>
 
@@ -138,8 +138,8 @@ bool RunFileChooser(FileSel& sel, bool saveAs, const std::string& title) {
     // A proposed name may bring its own folder.
     std::string preset = PresetPath(sel.GetActiveDir(), sel.GetPresetName());
     std::string dir = preset.find('/') != std::string::npos ? preset.substr(0, preset.rfind('/') + 1)
-                      : sel.GetActiveDir().empty()         ? "."
-                                                           : sel.GetActiveDir();
+                      : sel.GetActiveDir().empty()          ? "."
+                                                            : sel.GetActiveDir();
     std::string filter = ChooserFilter(sel.GetTypes());
     Fl_Group::current(nullptr);
     Fl_File_Chooser chooser(dir.c_str(), filter.empty() ? nullptr : filter.c_str(),

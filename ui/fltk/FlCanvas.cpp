@@ -9,12 +9,8 @@
 namespace ui::fltk {
 
 namespace {
-Fl_Color ToFl(Color c) {
-    return fl_rgb_color(c.r, c.g, c.b);
-}
-void SetFont(bool bold) {
-    fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FL_NORMAL_SIZE);
-}
+Fl_Color ToFl(Color c) { return fl_rgb_color(c.r, c.g, c.b); }
+void SetFont(bool bold) { fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FL_NORMAL_SIZE); }
 }  // namespace
 
 void FlCanvas::FillRect(const Rect& r, Color c) {

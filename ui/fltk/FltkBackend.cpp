@@ -21,8 +21,8 @@
 #include "ui/fltk/FltkBackend.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Menu_Item.H>
 
 #include <chrono>
 
@@ -67,9 +67,7 @@ void FltkBackend::RunLoop(TopWindow& window) {
     }
 }
 
-void FltkBackend::PumpEvents() {
-    Fl::check();
-}
+void FltkBackend::PumpEvents() { Fl::check(); }
 
 int FltkBackend::MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
     return RunMessageBox(kind, buttons, text);
@@ -79,9 +77,7 @@ bool FltkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title
     return RunFileChooser(sel, saveAs, title);
 }
 
-std::unique_ptr<ProgressPeer> FltkBackend::CreateProgress() {
-    return NewProgressWindow();
-}
+std::unique_ptr<ProgressPeer> FltkBackend::CreateProgress() { return NewProgressWindow(); }
 
 void FltkBackend::PopupMenu(const MenuBuilder& builder) {
     MenuItems items;

@@ -189,20 +189,16 @@ int FlGridSurface::handle(int event) {
         owner->SurfaceFocused();
         parent()->redraw();
         return 1;
-    case FL_UNFOCUS:
-        parent()->redraw();
-        return 1;
-    case FL_ENTER: case FL_MOVE: case FL_LEAVE:
-        return 1;
-    default:
-        return 0;
+    case FL_UNFOCUS: parent()->redraw(); return 1;
+    case FL_ENTER:
+    case FL_MOVE:
+    case FL_LEAVE: return 1;
+    default: return 0;
     }
 }
 
 }  // namespace
 
-std::unique_ptr<CtrlPeer> NewGridPeer(GridCtrl& grid) {
-    return std::make_unique<GridPeer>(grid);
-}
+std::unique_ptr<CtrlPeer> NewGridPeer(GridCtrl& grid) { return std::make_unique<GridPeer>(grid); }
 
 }  // namespace ui::fltk

@@ -13,10 +13,10 @@ namespace ui::fltk {
 
 // What FLTK tells about one key event.
 struct KeyEvent {
-    int key = 0;           // Fl::event_key()
-    int state = 0;         // Fl::event_state()
-    std::string text;      // Fl::event_text(): the typed UTF-8 text, if any
-    bool up = false;       // FL_KEYUP
+    int key = 0;       // Fl::event_key()
+    int state = 0;     // Fl::event_state()
+    std::string text;  // Fl::event_text(): the typed UTF-8 text, if any
+    bool up = false;   // FL_KEYUP
 };
 
 // The first character of typed text, 0 when it is not well-formed UTF-8 or
@@ -41,8 +41,10 @@ inline dword ModifierBits(int state) {
 inline dword SpecialKeyCode(int key) {
     switch (key) {
     case FL_BackSpace: return K_BACKSPACE;
-    case FL_Tab: case 0xfe20: return K_TAB;  // 0xfe20: ISO_Left_Tab, what X sends for Shift+Tab
-    case FL_Enter: case FL_KP_Enter: return K_ENTER;
+    case FL_Tab:
+    case 0xfe20: return K_TAB;  // 0xfe20: ISO_Left_Tab, what X sends for Shift+Tab
+    case FL_Enter:
+    case FL_KP_Enter: return K_ENTER;
     case FL_Escape: return K_ESCAPE;
     case FL_Delete: return K_DELETE;
     case FL_Page_Up: return K_PAGEUP;
@@ -63,9 +65,12 @@ inline dword SpecialKeyCode(int key) {
 
 inline dword ModifierKeyCode(int key) {
     switch (key) {
-    case FL_Shift_L: case FL_Shift_R: return K_SHIFT_KEY;
-    case FL_Control_L: case FL_Control_R: return K_CTRL_KEY;
-    case FL_Alt_L: case FL_Alt_R: return K_ALT_KEY;
+    case FL_Shift_L:
+    case FL_Shift_R: return K_SHIFT_KEY;
+    case FL_Control_L:
+    case FL_Control_R: return K_CTRL_KEY;
+    case FL_Alt_L:
+    case FL_Alt_R: return K_ALT_KEY;
     default: return 0;
     }
 }
@@ -115,8 +120,8 @@ inline int ToFlShortcut(dword key) {
         return code ? mods | (int)code : 0;
     if (code >= K_F1 && code < K_F1 + 12)
         return mods | (FL_F + 1 + (int)(code - K_F1));
-    static const int specials[] = {FL_BackSpace, FL_Tab, FL_Enter, FL_Escape, FL_Delete, FL_Page_Up, FL_Page_Down,
-                                   FL_End, FL_Home, FL_Left, FL_Up, FL_Right, FL_Down, FL_Insert};
+    static const int specials[] = {FL_BackSpace, FL_Tab,  FL_Enter, FL_Escape, FL_Delete, FL_Page_Up, FL_Page_Down,
+                                   FL_End,       FL_Home, FL_Left,  FL_Up,     FL_Right,  FL_Down,    FL_Insert};
     for (int special : specials)
         if (SpecialKeyCode(special) == code)
             return mods | special;

@@ -86,7 +86,8 @@ private:
         if (title->submenu()) {
             openTitle = i;
             redraw();
-            picked = (title + 1)->pulldown(x, y(), w, h(), nullptr, this);  // inline sub-menu: its items follow the title
+            picked =
+                (title + 1)->pulldown(x, y(), w, h(), nullptr, this);  // inline sub-menu: its items follow the title
             openTitle = -1;
             redraw();
         }
@@ -118,9 +119,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CtrlPeer> NewMenuBarPeer(MenuBar& bar) {
-    return std::make_unique<MenuBarPeer>(bar);
-}
+std::unique_ptr<CtrlPeer> NewMenuBarPeer(MenuBar& bar) { return std::make_unique<MenuBarPeer>(bar); }
 
 bool OpenMenuByKey(Fl_Group* window) {
     for (int i = 0; i < window->children(); i++) {

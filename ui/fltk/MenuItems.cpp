@@ -90,7 +90,8 @@ void MenuItems::AddEntries(const Bar& bar) {
             int flags = e.enabled ? 0 : FL_MENU_INACTIVE;
             if (e.isCheck)
                 flags |= FL_MENU_TOGGLE | (e.checked ? FL_MENU_VALUE : 0);
-            AddItem(e.text, flags, e.key, e.action ? e.action : [] {});
+            AddItem(
+                e.text, flags, e.key, e.action ? e.action : [] {});
         }
     }
 }

@@ -23,9 +23,7 @@ struct PlacedRun {
     int x, y;  // baseline start, relative to the text block
 };
 
-void SetFont(bool bold) {
-    fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FL_NORMAL_SIZE);
-}
+void SetFont(bool bold) { fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FL_NORMAL_SIZE); }
 
 int Width(const std::string& s, bool bold) {
     SetFont(bold);
@@ -159,9 +157,7 @@ void SetProgramName(const char* argv0) {
     programName = path.substr(path.rfind('/') + 1);
 }
 
-const char* ProgramName() {
-    return programName.c_str();
-}
+const char* ProgramName() { return programName.c_str(); }
 
 Point DialogCentre() {
     const std::vector<WindowPeer*>& peers = WindowPeers();

@@ -85,13 +85,9 @@ void FltkPeer::Place() {
     }
 }
 
-void FltkPeer::LayoutChanged() {
-    Place();
-}
+void FltkPeer::LayoutChanged() { Place(); }
 
-void FltkPeer::Refresh() {
-    widget->redraw();
-}
+void FltkPeer::Refresh() { widget->redraw(); }
 
 void FltkPeer::TakeFocus() {
     Fl_Widget* w = FocusWidget();
@@ -108,9 +104,7 @@ void FltkPeer::NativeFocus() {
         Ctrl::FocusChanged(&ctrl);
 }
 
-FltkPeer* PeerOf(const Ctrl* ctrl) {
-    return ctrl ? dynamic_cast<FltkPeer*>(ctrl->GetPeer()) : nullptr;
-}
+FltkPeer* PeerOf(const Ctrl* ctrl) { return ctrl ? dynamic_cast<FltkPeer*>(ctrl->GetPeer()) : nullptr; }
 
 Point WindowOffset(const Ctrl& ctrl) {
     Point at;
@@ -160,12 +154,8 @@ std::unique_ptr<Fl_RGB_Image> ToFlImage(const Image& image) {
     return flImage;
 }
 
-bool MovingFocus() {
-    return movingFocus;
-}
+bool MovingFocus() { return movingFocus; }
 
-dword EventModifiers() {
-    return ModifierBits(Fl::event_state());
-}
+dword EventModifiers() { return ModifierBits(Fl::event_state()); }
 
 }  // namespace ui::fltk

@@ -78,8 +78,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgressPeer> NewProgressWindow() {
-    return std::make_unique<ProgressWindow>();
-}
+std::unique_ptr<ProgressPeer> NewProgressWindow() { return std::make_unique<ProgressWindow>(); }
 
 }  // namespace ui::fltk

@@ -43,9 +43,7 @@ public:
 
 class LabelPeer : public FltkPeer {
 public:
-    explicit LabelPeer(Label& label) : FltkPeer(label, NewWidget<FlLabel>(label.GetRect())), label(label) {
-        Attach();
-    }
+    explicit LabelPeer(Label& label) : FltkPeer(label, NewWidget<FlLabel>(label.GetRect())), label(label) { Attach(); }
     void StateChanged() override {
         ApplyCommonState();
         SetLabel(widget, label.GetText());
@@ -77,8 +75,7 @@ public:
             if (!spaceDown)
                 Show(Fl::event_inside(this));
             return 1;
-        case FL_RELEASE:
-            return Up(value() != 0);
+        case FL_RELEASE: return Up(value() != 0);
         case FL_KEYBOARD:
             if (IsPlainSpace() && Fl::focus() == this)
                 return spaceDown ? 1 : (spaceDown = true, Down());
@@ -99,10 +96,8 @@ public:
             spaceDown = false;
             redraw();
             return 1;
-        case FL_SHORTCUT:
-            return 0;
-        default:
-            return Fl_Button::handle(event);
+        case FL_SHORTCUT: return 0;
+        default: return Fl_Button::handle(event);
         }
     }
 
@@ -180,11 +175,12 @@ public:
             ReportSelection();
             peer->NativeFocus();
             break;
-        case FL_PUSH: case FL_DRAG: case FL_RELEASE: case FL_KEYBOARD: case FL_KEYUP:
-            ReportSelection();
-            break;
-        default:
-            break;
+        case FL_PUSH:
+        case FL_DRAG:
+        case FL_RELEASE:
+        case FL_KEYBOARD:
+        case FL_KEYUP: ReportSelection(); break;
+        default: break;
         }
         return used;
     }
@@ -326,20 +322,10 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CtrlPeer> NewLabelPeer(Label& label) {
-    return std::make_unique<LabelPeer>(label);
-}
-std::unique_ptr<CtrlPeer> NewButtonPeer(Button& button) {
-    return std::make_unique<ButtonPeer>(button);
-}
-std::unique_ptr<CtrlPeer> NewEditFieldPeer(EditField& field) {
-    return std::make_unique<EditFieldPeer>(field);
-}
-std::unique_ptr<CtrlPeer> NewDropListPeer(DropList& list) {
-    return std::make_unique<DropListPeer>(list);
-}
-std::unique_ptr<CtrlPeer> NewPlainPeer(Ctrl& ctrl) {
-    return std::make_unique<PlainPeer>(ctrl);
-}
+std::unique_ptr<CtrlPeer> NewLabelPeer(Label& label) { return std::make_unique<LabelPeer>(label); }
+std::unique_ptr<CtrlPeer> NewButtonPeer(Button& button) { return std::make_unique<ButtonPeer>(button); }
+std::unique_ptr<CtrlPeer> NewEditFieldPeer(EditField& field) { return std::make_unique<EditFieldPeer>(field); }
+std::unique_ptr<CtrlPeer> NewDropListPeer(DropList& list) { return std::make_unique<DropListPeer>(list); }
+std::unique_ptr<CtrlPeer> NewPlainPeer(Ctrl& ctrl) { return std::make_unique<PlainPeer>(ctrl); }
 
 }  // namespace ui::fltk

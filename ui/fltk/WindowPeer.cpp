@@ -17,17 +17,22 @@ std::vector<WindowPeer*> windowPeers;
 
 bool IsInputEvent(int event) {
     switch (event) {
-    case FL_PUSH: case FL_RELEASE: case FL_DRAG: case FL_MOUSEWHEEL: case FL_KEYBOARD: case FL_KEYUP:
-    case FL_SHORTCUT: case FL_DND_ENTER: case FL_DND_DRAG: case FL_DND_RELEASE: case FL_PASTE:
-        return true;
-    default:
-        return false;
+    case FL_PUSH:
+    case FL_RELEASE:
+    case FL_DRAG:
+    case FL_MOUSEWHEEL:
+    case FL_KEYBOARD:
+    case FL_KEYUP:
+    case FL_SHORTCUT:
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_RELEASE:
+    case FL_PASTE: return true;
+    default: return false;
     }
 }
 
-bool SameImage(const Image& a, const Image& b) {
-    return a.cx == b.cx && a.cy == b.cy && a.pixels == b.pixels;
-}
+bool SameImage(const Image& a, const Image& b) { return a.cx == b.cx && a.cy == b.cy && a.pixels == b.pixels; }
 
 class FlTopWindow : public Fl_Double_Window, public PeerLink {
 public:
@@ -120,13 +125,9 @@ WindowPeer::~WindowPeer() {
     ReleaseForeignChildren(GetFlWindow(), this);
 }
 
-Fl_Double_Window* WindowPeer::GetFlWindow() const {
-    return static_cast<Fl_Double_Window*>(widget);
-}
+Fl_Double_Window* WindowPeer::GetFlWindow() const { return static_cast<Fl_Double_Window*>(widget); }
 
-Fl_Group* WindowPeer::ChildHost() {
-    return GetFlWindow();
-}
+Fl_Group* WindowPeer::ChildHost() { return GetFlWindow(); }
 
 void WindowPeer::StateChanged() {
     Fl_Double_Window* w = GetFlWindow();
@@ -191,9 +192,7 @@ void WindowPeer::TakeFocus() {
     XFlush(fl_display);
 }
 
-void WindowPeer::Block(bool block) {
-    blocked = std::max(0, blocked + (block ? 1 : -1));
-}
+void WindowPeer::Block(bool block) { blocked = std::max(0, blocked + (block ? 1 : -1)); }
 
 BlockOthers::BlockOthers(Fl_Window* except) {
     for (WindowPeer* peer : windowPeers) {
@@ -220,8 +219,6 @@ void WindowPeer::NativeResized() {
     w->redraw();
 }
 
-const std::vector<WindowPeer*>& WindowPeers() {
-    return windowPeers;
-}
+const std::vector<WindowPeer*>& WindowPeers() { return windowPeers; }
 
 }  // namespace ui::fltk

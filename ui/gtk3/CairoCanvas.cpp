@@ -24,8 +24,8 @@ std::string Prefix(const std::string& text, size_t maxChars) {
 CairoCanvas::CairoCanvas(cairo_t* cr, GtkWidget* widget)
     : widget(widget), cr(cr), normal(gtk_widget_create_pango_layout(widget, nullptr)),
       bold(gtk_widget_create_pango_layout(widget, nullptr)) {
-    PangoFontDescription* desc = pango_font_description_copy(pango_context_get_font_description(
-        pango_layout_get_context(bold)));
+    PangoFontDescription* desc =
+        pango_font_description_copy(pango_context_get_font_description(pango_layout_get_context(bold)));
     pango_font_description_set_weight(desc, PANGO_WEIGHT_BOLD);
     pango_layout_set_font_description(bold, desc);
     pango_font_description_free(desc);

@@ -14,12 +14,9 @@ namespace {
 
 const char* IconName(MessageKind kind) {
     switch (kind) {
-    case MessageKind::Exclamation:
-        return "dialog-warning";
-    case MessageKind::Question:
-        return "dialog-question";
-    default:
-        return "dialog-information";
+    case MessageKind::Exclamation: return "dialog-warning";
+    case MessageKind::Question: return "dialog-question";
+    default: return "dialog-information";
     }
 }
 
@@ -102,8 +99,8 @@ void Preset(GtkFileChooser* chooser, const FileSel& sel, bool saveAs) {
 constexpr int chosenResponse = 1;
 
 gboolean ReturnInNameField(GtkWidget* dialog, GdkEventKey* event, gpointer) {
-    bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
-                 event->keyval == GDK_KEY_ISO_Enter;
+    bool enter =
+        event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter;
     if (!enter || (event->state & gtk_accelerator_get_default_mod_mask()) != 0)
         return FALSE;
     // The name or location field only: not the search field, nor a field in
@@ -159,7 +156,8 @@ public:
         g_signal_connect_after(label, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
                                    static_cast<GtkProgress*>(self)->labelPaints++;
                                    return FALSE;
-                               }), this);
+                               }),
+                               this);
         bar = gtk_progress_bar_new();
         gtk_widget_set_size_request(bar, 300, -1);
         gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);

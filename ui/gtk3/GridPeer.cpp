@@ -134,7 +134,8 @@ void GridPeer::SyncScrollBars() {
     Point scroll = grid.GetScroll();
     int row = grid.GetRowHeight();
     syncing = true;
-    gtk_adjustment_configure(vadj, scroll.y, 0, std::max(total.cy, view.cy), row, std::max(view.cy - row, row), view.cy);
+    gtk_adjustment_configure(vadj, scroll.y, 0, std::max(total.cy, view.cy), row, std::max(view.cy - row, row),
+                             view.cy);
     gtk_adjustment_configure(hadj, scroll.x, 0, std::max(total.cx, view.cx), 16, std::max(view.cx, 16), view.cx);
     syncing = false;
 }

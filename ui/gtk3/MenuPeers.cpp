@@ -245,9 +245,9 @@ void GtkBackend::PopupMenu(const MenuBuilder& builder) {
     std::function<void()> chosen;
     GtkWidget* menu = g_object_ref_sink(BuildPopupMenu(Bar::Build(builder), &chosen));
     bool closed = false;
-    gulong handler = g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer flag) {
-                                          *static_cast<bool*>(flag) = true;
-                                      }), &closed);
+    gulong handler =
+        g_signal_connect(menu, "deactivate",
+                         G_CALLBACK(+[](GtkMenuShell*, gpointer flag) { *static_cast<bool*>(flag) = true; }), &closed);
     GdkEvent* trigger = gtk_get_current_event();
     gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger);
     if (trigger)

@@ -6,9 +6,7 @@
 
 namespace ui::gtk3 {
 
-WidgetPeer::WidgetPeer(Ctrl& ctrl, GtkWidget* widget) : ctrl(ctrl), widget(widget) {
-    g_object_ref_sink(widget);
-}
+WidgetPeer::WidgetPeer(Ctrl& ctrl, GtkWidget* widget) : ctrl(ctrl), widget(widget) { g_object_ref_sink(widget); }
 
 WidgetPeer::~WidgetPeer() {
     alive.reset();
@@ -23,9 +21,7 @@ WidgetPeer::~WidgetPeer() {
     g_object_unref(widget);
 }
 
-WidgetPeer* WidgetPeer::Of(const Ctrl* ctrl) {
-    return ctrl ? dynamic_cast<WidgetPeer*>(ctrl->GetPeer()) : nullptr;
-}
+WidgetPeer* WidgetPeer::Of(const Ctrl* ctrl) { return ctrl ? dynamic_cast<WidgetPeer*>(ctrl->GetPeer()) : nullptr; }
 
 void WidgetPeer::Connect(gpointer object, const char* signal, GCallback handler, bool after) {
     g_signal_connect_data(object, signal, handler, this, nullptr, after ? G_CONNECT_AFTER : GConnectFlags(0));

@@ -33,7 +33,8 @@ private:
 };
 
 WindowPeer::WindowPeer(TopWindow& window)
-    : WidgetPeer(window, gtk_window_new(GTK_WINDOW_TOPLEVEL)), window(window), layout(gtk_layout_new(nullptr, nullptr)) {
+    : WidgetPeer(window, gtk_window_new(GTK_WINDOW_TOPLEVEL)), window(window),
+      layout(gtk_layout_new(nullptr, nullptr)) {
     gtk_container_add(GTK_CONTAINER(widget), layout);
     gtk_widget_show(layout);
     gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);

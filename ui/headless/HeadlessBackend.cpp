@@ -117,7 +117,7 @@ int HeadlessBackend::MessageBox(MessageKind kind, MessageButtons buttons, const 
 
 bool HeadlessBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title) {
     FileSelection rec{saveAs, title, sel.GetTypes(), sel.GetDefaultExt(), sel.GetActiveDir(), sel.GetPresetName(),
-                      false, ""};
+                      false,  ""};
     sel.SetResult({});
     // Each choice is one try in the same selector: a missing name that the
     // translator does not go on with leaves the selector open for the next.

@@ -38,7 +38,7 @@ public:
         MessageButtons buttons;
         std::string text;  // paragraphs joined by '\n', bold runs without their markers
         std::vector<Paragraph> paragraphs;
-        bool answered;     // false: nothing was queued and the default was used
+        bool answered;  // false: nothing was queued and the default was used
         int result;
     };
     std::vector<Message> messages;
