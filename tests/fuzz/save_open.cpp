@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> pieces = fuzz::Pieces(data, size);
     ui::GridModel saved;
     saved.SetColumnCount(2);
-    std::vector<LanguageEntry> expected;
+    std::vector<LanguageEntry> cells, expected;
     for (size_t i = 0; i < pieces.size(); i += 2) {
         LanguageEntry row{pieces[i], i + 1 < pieces.size() ? pieces[i + 1] : std::string()};
         row.master.erase(std::remove(row.master.begin(), row.master.end(), '\n'), row.master.end());
@@ -105,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int r = saved.GetCount();
         saved.Set(r, 0, row.master);
         saved.Set(r, 1, row.translation);
+        cells.push_back(row);
         std::string master = AsReadBack(row.master, false);
         if (!master.empty())
             expected.push_back({MarkSpaces(master), MarkSpaces(AsReadBack(row.translation, true))});
