@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lexquill/lexquill.h"
 #include "tests/TestFiles.h"
@@ -23,6 +24,14 @@ protected:
     void Open(const std::string& path) {
         backend().Choose(path);
         w().OpenLanguageFile();
+    }
+    // The data rows the filter left shown.
+    std::vector<int> Visible() {
+        std::vector<int> rows;
+        for (int r = 0; r < w().grid.GetCount(); r++)
+            if (!w().grid.IsHiddenRow(r))
+                rows.push_back(r);
+        return rows;
     }
 
     ui::HeadlessSession session;

@@ -42,13 +42,6 @@ protected:
         w().filterField.SetData(text);
         w().RunFilter();
     }
-    std::vector<int> Visible() {
-        std::vector<int> rows;
-        for (int r = 0; r < w().grid.GetCount(); r++)
-            if (!w().grid.IsHiddenRow(r))
-                rows.push_back(r);
-        return rows;
-    }
     std::vector<int> AllRows() {
         std::vector<int> rows(w().grid.GetCount());
         for (int r = 0; r < (int)rows.size(); r++)

@@ -7,13 +7,7 @@
 
 namespace {
 
-using findreplace::kAnyKey;
-using findreplace::kAppendKey;
-using findreplace::kExactKey;
-using findreplace::kLeftKey;
-using findreplace::kPrependKey;
-using findreplace::kRegexKey;
-using findreplace::kReplaceKey;
+using namespace findreplace;
 
 using Cells = std::vector<std::string>;
 

@@ -40,13 +40,6 @@ protected:
         EXPECT_EQ(backend().messages.size(), 1u);
         return backend().messages.empty() ? std::string() : backend().messages.back().text;
     }
-    std::vector<int> Visible() {
-        std::vector<int> rows;
-        for (int r = 0; r < w().grid.GetCount(); r++)
-            if (!w().grid.IsHiddenRow(r))
-                rows.push_back(r);
-        return rows;
-    }
 };
 
 std::string Repeat(const std::string& unit, size_t count) {

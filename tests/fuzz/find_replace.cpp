@@ -21,13 +21,7 @@
 
 namespace {
 
-using findreplace::kAnyKey;
-using findreplace::kAppendKey;
-using findreplace::kExactKey;
-using findreplace::kLeftKey;
-using findreplace::kPrependKey;
-using findreplace::kRegexKey;
-using findreplace::kReplaceKey;
+using namespace findreplace;
 
 struct Method {
     const char* replace;
