@@ -159,10 +159,10 @@ TEST_F(MergeTest, MissingFileOnlyEnablesTheGrid) {
 }
 
 // The merge looks rows up by key; the result must be the one a scan of every
-// row for every entry gives. Many duplicates, markers and tildes inside, and
-// enough new entries to make the index grow.
+// row for every entry gives. Many duplicates, markers and tildes inside, keys
+// of many lengths, and entries both in the writer's shape and on one line.
 TEST_F(MergeTest, SameAsScanningEveryRow) {
-    const char* const masters[] = {"a", "b", "a~b", "~a", " a", "a ", "b~", " ", "", "c"};
+    const char* const masters[] = {"a", "b", "a~b", "~a", " a", "a ", "b~", " ", "", "Seven b"};
     const char* const translations[] = {"", "", "x", " y", "z ", "~"};
     uint32_t state = 3;
     auto pick = [&](int n) {
@@ -177,10 +177,13 @@ TEST_F(MergeTest, SameAsScanningEveryRow) {
     };
     Rows rows;
     for (int i = 0; i < 40; i++)
-        rows.emplace_back(MarkSpaces(text(1 + pick(3))), translations[pick(6)]);
+        rows.emplace_back(MarkSpaces(text(1 + pick(4))), translations[pick(6)]);
     std::string file;
-    for (int i = 0; i < 600; i++)
-        file += "\"" + text(1 + pick(3)) + "\",\"" + translations[pick(6)] + "\";\n";
+    for (int i = 0; i < 600; i++) {
+        const std::string master = text(1 + pick(4));
+        const char* separator = pick(2) ? "\",\n\t\"" : "\",\"";
+        file += "\"" + master + separator + translations[pick(6)] + "\";\n\n";
+    }
 
     Rows expected = rows;
     for (const LanguageLine& line : ParseLanguageLines(file)) {
