@@ -103,7 +103,7 @@ struct Entries {
 
     explicit Entries(const std::string& text) {
         // A written entry takes about 64 bytes.
-        list.reserve(text.size() / 48);
+        list.reserve(text.size() / 64);
         const std::less<const char*> before;
         auto inText = [&](std::string_view field) {
             return field.empty() || (!before(field.data(), text.data()) &&
