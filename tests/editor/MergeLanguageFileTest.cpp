@@ -159,46 +159,52 @@ TEST_F(MergeTest, MissingFileOnlyEnablesTheGrid) {
 }
 
 // The merge looks rows up by key; the result must be the one a scan of every
-// row for every entry gives. Many duplicates, markers and tildes inside, and
-// enough new entries to make the index grow.
+// row for every entry gives. Many duplicates, markers and tildes inside, keys
+// of many lengths, and entries both in the writer's shape and on one line.
 TEST_F(MergeTest, SameAsScanningEveryRow) {
-    const char* const masters[] = {"a", "b", "a~b", "~a", " a", "a ", "b~", " ", "", "c"};
+    const char* const masters[] = {"a", "b", "a~b", "~a", " a", "a ", "b~", " ", "", "Seven b"};
     const char* const translations[] = {"", "", "x", " y", "z ", "~"};
-    uint32_t state = 3;
-    auto pick = [&](int n) {
-        state = state * 1664525u + 1013904223u;
-        return (int)((state >> 16) % n);
-    };
-    auto text = [&](int words) {
-        std::string s;
-        for (int i = 0; i < words; i++)
-            s += masters[pick(10)];
-        return s;
-    };
-    Rows rows;
-    for (int i = 0; i < 40; i++)
-        rows.emplace_back(MarkSpaces(text(1 + pick(3))), translations[pick(6)]);
-    std::string file;
-    for (int i = 0; i < 600; i++)
-        file += "\"" + text(1 + pick(3)) + "\",\"" + translations[pick(6)] + "\";\n";
-
-    Rows expected = rows;
-    for (const LanguageLine& line : ParseLanguageLines(file)) {
-        if (base::TrimBoth(line.master).empty())
-            continue;
-        bool found = false;
-        for (auto& row : expected) {
-            if (UnmarkSpaces(row.first) != line.master)
-                continue;
-            found = true;
-            if (row.second.empty())
-                row.second = MarkSpaces(line.translation);
+    for (uint32_t seed : {3u, 17u, 2024u}) {
+        SCOPED_TRACE(seed);
+        uint32_t state = seed;
+        auto pick = [&](int n) {
+            state = state * 1664525u + 1013904223u;
+            return (int)((state >> 16) % n);
+        };
+        auto text = [&](int words) {
+            std::string s;
+            for (int i = 0; i < words; i++)
+                s += masters[pick(10)];
+            return s;
+        };
+        Rows rows;
+        for (int i = 0; i < 40; i++)
+            rows.emplace_back(MarkSpaces(text(1 + pick(4))), translations[pick(6)]);
+        std::string file;
+        for (int i = 0; i < 600; i++) {
+            const std::string master = text(1 + pick(4));
+            const char* separator = pick(2) ? "\",\n\t\"" : "\",\"";
+            file += "\"" + master + separator + translations[pick(6)] + "\";\n\n";
         }
-        if (!found)
-            expected.emplace_back(MarkSpaces(line.master), MarkSpaces(line.translation));
-    }
 
-    SetRows(rows);
-    Merge(dir.Write("random.tr", file));
-    EXPECT_EQ(GridRows(), expected);
+        Rows expected = rows;
+        for (const LanguageLine& line : ParseLanguageLines(file)) {
+            if (base::TrimBoth(line.master).empty())
+                continue;
+            bool found = false;
+            for (auto& row : expected) {
+                if (UnmarkSpaces(row.first) != line.master)
+                    continue;
+                found = true;
+                if (row.second.empty())
+                    row.second = MarkSpaces(line.translation);
+            }
+            if (!found)
+                expected.emplace_back(MarkSpaces(line.master), MarkSpaces(line.translation));
+        }
+
+        SetRows(rows);
+        Merge(dir.Write("random.tr", file));
+        EXPECT_EQ(GridRows(), expected);
+    }
 }

@@ -4,7 +4,8 @@
 # screen), also counted from the moment the chooser went, and the resident
 # memory the command added at its peak; beside wc -l and msgfmt on files of
 # the same texts. Each figure is the median of BENCH_GUI_RUNS runs (3 unless
-# set), each in a fresh program.
+# set), each in a fresh program. BENCH_GUI_CASES picks the cases (all three
+# unless set, e.g. "merge").
 # usage: gui_bench.sh PROGRAM...
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 PROGRAM..." >&2; exit 2; }
@@ -95,7 +96,7 @@ printf '%-26s %-10s %8s %14s %15s %14s %8s\n' program case "file MB" "Return->ro
 for program in "${programs[@]}"; do
     binary=$program
     label=$(awk -F/ '{print $(NF - 3) "/" $(NF - 2) "/" $(NF - 1)}' <<<"$program")
-    for case in open-100k open-1M merge; do
+    for case in ${BENCH_GUI_CASES:-open-100k open-1M merge}; do
         file=$files/$case.tr
         [ "$case" = merge ] && file=$files/merge-in.tr
         : >"$tmp/results"
@@ -111,6 +112,7 @@ for program in "${programs[@]}"; do
 done
 
 # Plain passes over files of the same entries (their whole peak resident memory).
+[ -z "${BENCH_GUI_CASES:-}" ] || exit 0
 for name in 100k 1M; do
     for tool in "wc -l $files/open-$name.tr" "msgfmt -o /dev/null $files/open-$name.po"; do
         : >"$tmp/results"
