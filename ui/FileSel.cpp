@@ -5,6 +5,7 @@
 #include "base/Path.h"
 #include "ui/Backend.h"
 #include "ui/FocusReturn.h"
+#include "ui/Prompt.h"
 
 namespace ui {
 
@@ -83,11 +84,8 @@ bool FileSel::KeepChoice(bool chosen) {
 
 namespace {
 
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-bool AskYesNo(const std::vector<Paragraph>& question) {
-    return GetBackend().MessageBox(MessageKind::Question, MessageButtons::YesNo, question) == 1;
-}
+// The file's name in bold in a message box's text.
+std::string BoldName(const std::string& path) { return "[* " + DeQtf(path.substr(path.find_last_of('/') + 1)) + " ]"; }
 
 }  // namespace
 
@@ -95,15 +93,13 @@ bool FileSel::MayOpen(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0)
         return true;
-    return AskYesNo({{TextRun{"The file ", false}, TextRun{NameOf(path), true}, TextRun{" does not exist.", false}},
-                     {TextRun{"Do you want to continue?", false}}});
+    return PromptYesNo("The file " + BoldName(path) + " does not exist.&Do you want to continue?") == 1;
 }
 
 bool FileSel::MayReplace(const std::string& path) {
     if (!base::FileExists(path))
         return true;
-    return AskYesNo({{TextRun{"A file named ", false}, TextRun{NameOf(path), true}, TextRun{" already exists.", false}},
-                     {TextRun{"Do you want to replace it?", false}}});
+    return PromptYesNo("A file named " + BoldName(path) + " already exists.&Do you want to replace it?") == 1;
 }
 
 std::string FileSel::GetFile(int i) const { return i >= 0 && i < (int)files.size() ? files[i] : std::string(); }

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/Prompt.h"
-
 namespace ui {
 
 class FileSel {
