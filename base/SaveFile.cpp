@@ -144,9 +144,14 @@ void RemoveStale(const std::string& folder, const char* mark, const std::string&
     ::closedir(dir);
 }
 
+// One of our names in folder: ".NAME<mark><random>".
+std::string OwnName(const std::string& folder, const std::string& name, const char* mark, const std::string& random) {
+    return folder + "." + name + mark + random;
+}
+
 // A new file of ours, locked, named ".NAME<mark>XXXXXX" in folder. Returns its descriptor or -1.
 int CreateNamed(const std::string& folder, const std::string& name, const char* mark, std::string& path) {
-    std::string templ = folder + "." + name + mark + std::string(RandomLength, 'X');
+    std::string templ = OwnName(folder, name, mark, std::string(RandomLength, 'X'));
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     int fd = ::mkostemp(buf.data(), O_CLOEXEC);
@@ -177,6 +182,16 @@ int CreateTemp(const std::string& folder, const std::string& name, int& fd, std:
     return fd >= 0 ? 0 : errno;
 }
 
+// Writes the new bytes into a new file, gives it its mode and syncs it. Returns 0 or an errno value.
+int FillNewFile(int fd, const std::string& data, unsigned mode) {
+    int err = WriteNewBytes(fd, data);
+    if (err == 0 && ::fchmod(fd, mode) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    return err;
+}
+
 // Gives an unnamed file the name path; fails (EEXIST) when path exists.
 int LinkUnnamed(int fd, const std::string& path) {
     return ::linkat(AT_FDCWD, ProcFdPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
@@ -185,7 +200,7 @@ int LinkUnnamed(int fd, const std::string& path) {
 // Gives an unnamed file one of our names beside the target, so it can be renamed over it.
 int NameUnnamed(int fd, const std::string& folder, const std::string& name, std::string& path) {
     for (int attempt = 0; attempt < 100; attempt++) {
-        std::string candidate = folder + "." + name + TempMark + RandomText();
+        std::string candidate = OwnName(folder, name, TempMark, RandomText());
         int err = LinkUnnamed(fd, candidate);
         if (err == 0)
             path = candidate;
@@ -311,12 +326,8 @@ bool FileSaver::Write(const std::string& data, std::string* error) {
 bool FileSaver::Replace(const std::string& data, std::string* error) {
     const std::string folder = Folder(target);
     const std::string name = GetFileName(target);
-    int err = WriteNewBytes(tempFd, data);
-    // After the owner was set: changing the owner clears set-user-ID bits.
-    if (err == 0 && ::fchmod(tempFd, mode) != 0)
-        err = errno;
-    if (err == 0 && ::fsync(tempFd) != 0)
-        err = errno;
+    // The mode after the owner was set in Open: changing the owner clears set-user-ID bits.
+    int err = FillNewFile(tempFd, data, mode);
     if (err == 0 && tempPath.empty())
         err = NameUnnamed(tempFd, folder, name, tempPath);
     if (err == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0)
@@ -400,11 +411,7 @@ bool SaveFileNew(const std::string& path, const std::string& data, std::string* 
     std::string tempPath;
     int err = CreateTemp(folder, GetFileName(path), fd, tempPath);
     if (err == 0)
-        err = WriteNewBytes(fd, data);
-    if (err == 0 && ::fchmod(fd, 0644) != 0)
-        err = errno;
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
+        err = FillNewFile(fd, data, 0644);
     if (err == 0 && tempPath.empty()) {
         err = LinkUnnamed(fd, path);  // fails when path exists, so nothing is replaced
     } else if (err == 0) {
