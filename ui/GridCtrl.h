@@ -101,8 +101,6 @@ public:
     void Set(int r, int c, const std::string& value);
     // The same, taking the value's bytes instead of copying them.
     void Set(int r, int c, std::string&& value);
-    // Makes room for rows data rows in all, so that appending up to there moves no row.
-    void Reserve(int rows) { model.Reserve(rows); }
     // Clears the grid (as Clear does) and takes these cells as its rows, given
     // row after row, one cell per column: one step and one repaint for a whole
     // file. Marks the grid modified when any row comes in, as appending does.
