@@ -18,6 +18,11 @@ bool HasExportOption(int argc, char** argv) {
 }  // namespace
 
 bool AppStartup(int argc, char** argv, int& exitCode) {
+    if (base::GetExeFilePath().empty())
+        std::fprintf(stderr,
+                     "mylexquillplus: the program's own file cannot be found; its menus follow the name it was "
+                     "started as, '%s'\n",
+                     base::GetFileName(base::GetStartedAsPath()).c_str());
     std::string home = base::GetHomeDirectory();
     base::LoadTranslations(home, base::CurrentLanguage());
     if (!HasExportOption(argc, argv))

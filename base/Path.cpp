@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace base {
@@ -64,12 +66,66 @@ std::string AppendFileName(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-std::string GetExeFilePath() {
-    std::vector<char> buf(PATH_MAX + 1);
-    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0)
+int ReadLink(const std::string& path, std::string& target) {
+    std::vector<char> buf(256);
+    for (;;) {
+        ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<size_t>(n) < buf.size()) {
+            target.assign(buf.data(), static_cast<size_t>(n));
+            return 0;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+namespace {
+
+// The executable's path as /proc/self/maps shows it, for paths longer than
+// the kernel's link in /proc can show: it writes those lines into a buffer that
+// grows. The line is the mapping of the file that /proc/self/exe leads to.
+std::string ExePathFromMaps() {
+    struct stat exe;
+    if (::stat("/proc/self/exe", &exe) != 0)
         return std::string();
-    return std::string(buf.data(), static_cast<size_t>(n));
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return std::string();
+    std::string found;
+    char* line = nullptr;
+    size_t capacity = 0;
+    ssize_t length;
+    while (found.empty() && (length = ::getline(&line, &capacity, maps)) > 0) {
+        // address perms offset major:minor inode path
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        int pathStart = 0;
+        if (std::sscanf(line, "%*s %*s %*s %x:%x %llu %n", &major, &minor, &inode, &pathStart) != 3 || pathStart == 0)
+            continue;
+        if (inode != exe.st_ino || makedev(major, minor) != exe.st_dev || line[pathStart] != '/')
+            continue;
+        found.assign(line + pathStart, static_cast<size_t>(length - pathStart));
+        if (found.back() == '\n')
+            found.pop_back();
+    }
+    std::free(line);
+    std::fclose(maps);
+    return found;
+}
+
+}  // namespace
+
+std::string GetExeFilePath() {
+    std::string path;
+    if (ReadLink("/proc/self/exe", path) == 0)
+        return path;
+    return ExePathFromMaps();
+}
+
+std::string GetStartedAsPath() {
+    const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    return started ? std::string(started) : std::string();
 }
 
 std::string GetExeDirFile(const std::string& name) { return AppendFileName(GetFileDirectory(GetExeFilePath()), name); }

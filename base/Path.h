@@ -13,9 +13,16 @@ std::string ForceExt(const std::string& path, const std::string& ext);
 std::string UnixPath(const std::string& path);  // every '\\' turned into '/'
 std::string AppendFileName(const std::string& dir, const std::string& name);
 
-std::string GetExeFilePath();                        // target of /proc/self/exe
+// The executable's own file, also where its path is longer than the kernel's
+// links in /proc show; "" when it cannot be found.
+std::string GetExeFilePath();
+// The path the program was started by (maybe a link, maybe relative).
+std::string GetStartedAsPath();
 std::string GetExeDirFile(const std::string& name);  // executable's folder + name
 std::string GetHomeDirectory();                      // $HOME, or "" when unset
+
+// What the symbolic link path holds, of any length. Returns 0 or an errno value.
+int ReadLink(const std::string& path, std::string& target);
 
 bool FileExists(const std::string& path);  // a regular file
 bool DirectoryExists(const std::string& path);

@@ -1,5 +1,6 @@
 #include "base/SaveFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,9 +27,11 @@ struct WriteFault {
 };
 WriteFault writeFault;
 
-// Our own names beside a file NAME: ".NAME.saving-XXXXXX" for the new bytes
-// on their way in, ".NAME.backup-XXXXXX" for the old bytes while a file is
-// rewritten in place.
+// Our own names beside a file NAME: ".NAME.saving-XXXXXX" for a file still
+// being written (the new bytes, or a copy of the old ones not yet whole), and
+// ".NAME.backup-XXXXXX" for a whole, synced copy of the old bytes while a file
+// is rewritten in place. Only the first kind is ever removed as stale: a
+// backup left by a killed save may be the only whole copy of the old bytes.
 const char TempMark[] = ".saving-";
 const char BackupMark[] = ".backup-";
 const size_t RandomLength = 6;
@@ -123,14 +126,14 @@ bool IsOwnName(const std::string& entry, const char* mark, const std::string& na
     return name.empty() || entry.compare(1, at - 1, name) == 0;
 }
 
-// Removes our files of this mark in folder that no save is using any more: a
+// Removes our unfinished files in folder that no save is using any more: a
 // save holds a lock on its file until it ends, also when it is killed.
-void RemoveStale(const std::string& folder, const char* mark, const std::string& name) {
+void RemoveStale(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     while (dirent* entry = ::readdir(dir)) {
-        if (!IsOwnName(entry->d_name, mark, name))
+        if (!IsOwnName(entry->d_name, TempMark, ""))
             continue;
         std::string path = folder + entry->d_name;
         int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -165,8 +168,8 @@ int CreateNamed(const std::string& folder, const std::string& name, const char* 
 // Linking an unnamed file goes through its /proc entry, which needs no privilege.
 std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// A new file in the target's folder for the new bytes: unnamed where the file
-// system allows it (path stays empty), else one of our names. Returns 0 or an errno value.
+// A new file in folder: unnamed where the file system allows it (path stays
+// empty), else one of our unfinished names. Returns 0 or an errno value.
 int CreateTemp(const std::string& folder, const std::string& name, int& fd, std::string& path) {
     path.clear();
     if (::access("/proc/self/fd", X_OK) == 0) {
@@ -192,16 +195,31 @@ int FillNewFile(int fd, const std::string& data, unsigned mode) {
     return err;
 }
 
-// Gives an unnamed file the name path; fails (EEXIST) when path exists.
-int LinkUnnamed(int fd, const std::string& path) {
-    return ::linkat(AT_FDCWD, ProcFdPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+// Gives a new file (unnamed, or named tempPath) the name path, failing with
+// EEXIST instead of replacing anything there. tempPath is empty once it is path.
+int PlaceNew(int fd, std::string& tempPath, const std::string& path) {
+    if (tempPath.empty())
+        return ::linkat(AT_FDCWD, ProcFdPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        tempPath.clear();
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without RENAME_NOREPLACE: link() fails on an existing name too.
+    if (::link(tempPath.c_str(), path.c_str()) != 0)
+        return errno;
+    ::unlink(tempPath.c_str());
+    tempPath.clear();
+    return 0;
 }
 
-// Gives an unnamed file one of our names beside the target, so it can be renamed over it.
-int NameUnnamed(int fd, const std::string& folder, const std::string& name, std::string& path) {
+// Gives a new file one of our names with this mark in folder.
+int GiveOwnName(int fd, std::string& tempPath, const std::string& folder, const std::string& name, const char* mark,
+                std::string& path) {
     for (int attempt = 0; attempt < 100; attempt++) {
-        std::string candidate = OwnName(folder, name, TempMark, RandomText());
-        int err = LinkUnnamed(fd, candidate);
+        std::string candidate = OwnName(folder, name, mark, RandomText());
+        int err = PlaceNew(fd, tempPath, candidate);
         if (err == 0)
             path = candidate;
         if (err != EEXIST)
@@ -210,18 +228,51 @@ int NameUnnamed(int fd, const std::string& folder, const std::string& name, std:
     return EEXIST;
 }
 
-// The file a symbolic link points to, so that saving through a link replaces
-// that file and keeps the link; any other path as it is.
-std::string ResolveLink(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
+// A whole copy of the first size bytes of from, synced, under one of our
+// backup names in folder. It gets that name only once it is whole and on
+// disk: a copy cut short has no name, or an unfinished one removed as stale.
+int MakeBackup(int from, off_t size, const std::string& folder, const std::string& name, int& fd, std::string& path) {
+    std::string unfinished;
+    int err = CreateTemp(folder, name, fd, unfinished);
+    if (err != 0)
+        return err;
+    err = CopyBytes(from, fd, size);
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (err == 0)
+        err = GiveOwnName(fd, unfinished, folder, name, BackupMark, path);
+    if (err == 0)
+        err = SyncFolder(folder);
+    if (!unfinished.empty())
+        ::unlink(unfinished.c_str());
+    if (err != 0) {
+        if (!path.empty())
+            ::unlink(path.c_str());
+        path.clear();
+        ::close(fd);
+        fd = -1;
+    }
+    return err;
+}
+
+// The file a save of path writes: where its symbolic links lead, also when
+// the last one points to a file that does not exist yet (a save creates it
+// and keeps the link). Returns 0 or an errno value (ELOOP for a loop).
+int FollowLinks(const std::string& path, std::string& target) {
+    const int maxLinks = 40;  // as the kernel allows when it follows a path
+    target = path;
+    for (int links = 0; links <= maxLinks; links++) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? 0 : errno;  // a new file, or a folder the save reports
+        if (!S_ISLNK(st.st_mode))
+            return 0;
+        std::string to;
+        if (int err = ReadLink(target, to))
+            return err;
+        target = !to.empty() && to[0] == '/' ? to : GetFileDirectory(target) + to;
+    }
+    return ELOOP;
 }
 
 std::string TemporaryFolder() {
@@ -231,6 +282,50 @@ std::string TemporaryFolder() {
 }
 
 bool NoNewFileAllowed(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+bool IsHeldByOthers(int err) { return err == EWOULDBLOCK || err == EAGAIN || err == EACCES; }
+
+// Locks fd against other writers and fails (with an errno value) when another
+// program holds a lock of any kind on it: flock, a POSIX record lock (fcntl,
+// lockf) or an open-file-description lock.
+int LockAgainstOthers(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno;
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return IsHeldByOthers(errno) ? errno : 0;  // e.g. ENOLCK: record locks unsupported here
+    // No open-file-description locks on this system: ask about record locks.
+    whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_GETLK, &whole) != 0)
+        return 0;
+    return whole.l_type == F_UNLCK ? 0 : EAGAIN;
+}
+
+// Whole backup copies of the file name in folder that no running save holds.
+void ListBackups(const std::string& folder, const std::string& name, std::vector<std::string>& copies) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = ::readdir(dir)) {
+        if (!IsOwnName(entry->d_name, BackupMark, name))
+            continue;
+        std::string path = folder + entry->d_name;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0)
+            copies.push_back(path);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 }  // namespace
 
@@ -252,9 +347,14 @@ void FileSaver::Close() {
     mode = 0644;
 }
 
-bool FileSaver::Open(const std::string& path, std::string* error) {
+bool FileSaver::Open(const std::string& path, std::string* error, bool mustBeNew) {
     Close();
-    target = ResolveLink(path);
+    nameTaken = false;
+    if (int err = FollowLinks(path, target)) {
+        SetError(error, Reason(err));
+        Close();
+        return false;
+    }
     targetFd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     const bool readable = targetFd >= 0;
     if (targetFd < 0 && errno == EACCES)  // a file we may write but not read
@@ -272,9 +372,12 @@ bool FileSaver::Open(const std::string& path, std::string* error) {
             problem = "not a regular file";
         else if ((st.st_mode & 0222) == 0)  // root may open it, but it is read-only
             problem = Reason(EACCES);
-        else if (::flock(targetFd, LOCK_EX | LOCK_NB) != 0)
-            problem = errno == EWOULDBLOCK ? "the file is locked by another program" : Reason(errno);
+        else if (int err = LockAgainstOthers(targetFd))
+            problem = IsHeldByOthers(err) ? "the file is locked by another program" : Reason(err);
+        else if (mustBeNew)
+            problem = Reason(EEXIST);
         if (!problem.empty()) {
+            nameTaken = mustBeNew && problem == Reason(EEXIST);
             SetError(error, problem);
             Close();
             return false;
@@ -287,7 +390,7 @@ bool FileSaver::Open(const std::string& path, std::string* error) {
     }
 
     const std::string folder = Folder(target);
-    RemoveStale(folder, TempMark, "");
+    RemoveStale(folder);
     inPlace = exists && readable && severalLinks;
     if (inPlace)
         return true;
@@ -328,17 +431,26 @@ bool FileSaver::Replace(const std::string& data, std::string* error) {
     const std::string name = GetFileName(target);
     // The mode after the owner was set in Open: changing the owner clears set-user-ID bits.
     int err = FillNewFile(tempFd, data, mode);
-    if (err == 0 && tempPath.empty())
-        err = NameUnnamed(tempFd, folder, name, tempPath);
-    if (err == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0)
-        err = errno;
+    if (err == 0 && !exists) {
+        // The name was free when the save began: a file that appeared there since stays.
+        err = PlaceNew(tempFd, tempPath, target);
+        nameTaken = err == EEXIST;
+    } else if (err == 0) {
+        if (tempPath.empty()) {
+            std::string named;
+            err = GiveOwnName(tempFd, tempPath, folder, name, TempMark, named);
+            tempPath = named;
+        }
+        if (err == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0)
+            err = errno;
+        if (err == 0)
+            tempPath.clear();  // it is the target now
+    }
     if (err != 0) {
         SetError(error, Reason(err));
         return false;
     }
-    tempPath.clear();  // it is the target now
     SyncFolder(folder);
-    RemoveStale(folder, BackupMark, name);
     return true;
 }
 
@@ -352,19 +464,16 @@ bool FileSaver::WriteInPlace(const std::string& data, std::string* error) {
     }
     // First a whole copy of the old bytes on disk, beside the file where its folder allows.
     std::string backupPath;
-    int backupFd = CreateNamed(folder, name, BackupMark, backupPath);
-    if (backupFd < 0 && NoNewFileAllowed(errno))
-        backupFd = CreateNamed(TemporaryFolder(), name, BackupMark, backupPath);
-    if (backupFd < 0) {
-        SetError(error, Reason(errno));
+    int backupFd = -1;
+    int err = MakeBackup(targetFd, st.st_size, folder, name, backupFd, backupPath);
+    if (NoNewFileAllowed(err))
+        err = MakeBackup(targetFd, st.st_size, TemporaryFolder(), name, backupFd, backupPath);
+    if (err != 0) {
+        SetError(error, Reason(err));
         return false;
     }
-    int err = CopyBytes(targetFd, backupFd, st.st_size);
-    if (err == 0 && ::fsync(backupFd) != 0)
-        err = errno;
     // Room for the new bytes before any byte of the file changes, where the file system can tell.
-    if (err == 0 && !data.empty() &&
-        ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) != 0 &&
+    if (!data.empty() && ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) != 0 &&
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
         err = errno;
     bool changed = false;
@@ -393,11 +502,10 @@ bool FileSaver::WriteInPlace(const std::string& data, std::string* error) {
         SetError(error, Reason(err) + (keepBackup ? "; the old bytes are in " + backupPath : ""));
         return false;
     }
-    RemoveStale(folder, BackupMark, name);
     return true;
 }
 
-// [SECTION] One-call saves
+// [SECTION] One-call saves and backup copies
 
 bool SaveFileAtomic(const std::string& path, const std::string& data, std::string* error) {
     FileSaver saver;
@@ -406,23 +514,14 @@ bool SaveFileAtomic(const std::string& path, const std::string& data, std::strin
 
 bool SaveFileNew(const std::string& path, const std::string& data, std::string* error) {
     const std::string folder = Folder(path);
-    RemoveStale(folder, TempMark, "");
+    RemoveStale(folder);
     int fd = -1;
     std::string tempPath;
     int err = CreateTemp(folder, GetFileName(path), fd, tempPath);
     if (err == 0)
         err = FillNewFile(fd, data, 0644);
-    if (err == 0 && tempPath.empty()) {
-        err = LinkUnnamed(fd, path);  // fails when path exists, so nothing is replaced
-    } else if (err == 0) {
-        // Both fail when path exists; link() serves file systems without RENAME_NOREPLACE.
-        if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-            tempPath.clear();
-        else if (errno != EINVAL && errno != ENOSYS)
-            err = errno;
-        else if (::link(tempPath.c_str(), path.c_str()) != 0)
-            err = errno;
-    }
+    if (err == 0)
+        err = PlaceNew(fd, tempPath, path);  // fails when path exists, so nothing is replaced
     if (!tempPath.empty())
         ::unlink(tempPath.c_str());
     if (fd >= 0)
@@ -432,6 +531,20 @@ bool SaveFileNew(const std::string& path, const std::string& data, std::string* 
     if (err != 0)
         SetError(error, Reason(err));
     return err == 0;
+}
+
+std::vector<std::string> FindBackupCopies(const std::string& path) {
+    std::vector<std::string> copies;
+    std::string target;
+    if (FollowLinks(path, target) != 0)
+        return copies;
+    const std::string folder = Folder(target);
+    ListBackups(folder, GetFileName(target), copies);
+    // A file in a folder that takes no new file keeps its copy in the temporary folder.
+    if (::access(folder.c_str(), W_OK) != 0)
+        ListBackups(TemporaryFolder(), GetFileName(target), copies);
+    std::sort(copies.begin(), copies.end());
+    return copies;
 }
 
 void SetWriteFaultForTesting(long failAfter, int errnoValue) {

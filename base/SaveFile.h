@@ -2,6 +2,7 @@
 // whole copy beside it, holds either the old or the new bytes.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace base {
 
@@ -16,7 +17,10 @@ namespace base {
 // kept, or its folder takes no new file) the new bytes are written into the
 // file itself, after a whole copy of the old bytes is synced to disk beside it
 // (or, in a folder that takes no new file, in the temporary folder); the copy
-// goes once the new bytes are on disk. A symbolic link is saved through.
+// goes once the new bytes are on disk. The copy is named only once it is
+// whole, and a copy left by a save that did not end is never removed here
+// (FindBackupCopies lists them). A symbolic link is saved through, also to a
+// file it names that does not exist yet.
 class FileSaver {
 public:
     FileSaver() = default;
@@ -25,10 +29,17 @@ public:
     ~FileSaver();
 
     // Locks an existing target against other writers and checks that it may be
-    // replaced: a regular file that is not read-only, not locked by another writer.
-    bool Open(const std::string& path, std::string* error = nullptr);
+    // replaced: a regular file that is not read-only, not locked by another
+    // program (flock, fcntl or lockf record locks, open-file-description locks).
+    // With mustBeNew, an existing target is refused (EEXIST, NameTaken).
+    bool Open(const std::string& path, std::string* error = nullptr, bool mustBeNew = false);
     // Writes data and puts it in place; on failure the old file stays as it was.
+    // A target that did not exist at Open is created, never replaced: when a
+    // file appeared there since, Write fails (EEXIST, NameTaken).
     bool Write(const std::string& data, std::string* error = nullptr);
+
+    // Whether the last Open or Write failed because a file has the name that was to be new.
+    bool NameTaken() const { return nameTaken; }
 
     // Whether the save writes into the file itself (known after Open).
     bool InPlace() const { return inPlace; }
@@ -43,7 +54,7 @@ private:
     int tempFd = -1;       // the new file beside the target
     std::string tempPath;  // its name; empty while it has none (O_TMPFILE)
     unsigned mode = 0644, uid = 0, gid = 0;
-    bool exists = false, keepOwner = false, inPlace = false;
+    bool exists = false, keepOwner = false, inPlace = false, nameTaken = false;
 };
 
 // Open and Write in one call.
@@ -51,6 +62,11 @@ bool SaveFileAtomic(const std::string& path, const std::string& data, std::strin
 
 // Like SaveFileAtomic, but fails (EEXIST) instead of replacing a file that exists.
 bool SaveFileNew(const std::string& path, const std::string& data, std::string* error = nullptr);
+
+// Whole copies of the old bytes of path that saves which did not end left
+// behind (beside the file, or in the temporary folder when its folder takes no
+// new file), sorted. A copy a running save holds is not listed.
+std::vector<std::string> FindBackupCopies(const std::string& path);
 
 // Test hook: when set, writing fails with this error after `failAfter` bytes of the new data.
 void SetWriteFaultForTesting(long failAfter, int errnoValue);

@@ -35,11 +35,13 @@ void lexquill::SetWritePause(int milliseconds) { writePauseMs = milliseconds; }
 
 // [SECTION] Writing a file
 
-bool lexquill::WriteFileWithProgress(const std::string& path, const std::string& data) {
+lexquill::WriteOutcome lexquill::WriteFileWithProgress(const std::string& path, const std::string& data, bool isNew) {
     base::FileSaver saver;
-    if (!saver.Open(path)) {
+    if (!saver.Open(path, nullptr, isNew)) {
+        if (saver.NameTaken())
+            return AskToReplaceAndWrite(path, data);
         ui::Exclamation("Unable to open " + ui::DeQtf(path));
-        return false;
+        return WriteOutcome::Failed;
     }
     ui::Progress progress;
     progress.Create();
@@ -49,17 +51,43 @@ bool lexquill::WriteFileWithProgress(const std::string& path, const std::string&
     std::string error;
     if (!saver.Write(data, &error)) {
         progress.Cancel();
+        if (saver.NameTaken())
+            return AskToReplaceAndWrite(path, data);
         ui::Exclamation("Unable to write " + ui::DeQtf(path + ": " + error));
-        return false;
+        return WriteOutcome::Failed;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(writePauseMs));
     progress.Cancel();
-    return true;
+    TellAboutBackupCopies(path);
+    return WriteOutcome::Written;
 }
 
-bool lexquill::ChosenSaveName(const std::string& ext, std::string& path) {
-    const std::string confirmed = base::UnixPath(fileSel.GetFile(0));
+// A name that was free when it was chosen now holds a file (another program
+// saved there meanwhile): it is replaced only after a Yes.
+lexquill::WriteOutcome lexquill::AskToReplaceAndWrite(const std::string& path, const std::string& data) {
+    if (!ui::FileSel::MayReplace(path))
+        return WriteOutcome::Declined;
+    return WriteFileWithProgress(path, data, false);
+}
+
+void lexquill::TellAboutBackupCopies(const std::string& path) {
+    std::vector<std::string> copies = base::FindBackupCopies(path);
+    if (copies.empty())
+        return;
+    std::string list;
+    for (const std::string& copy : copies)
+        list += "&" + ui::DeQtf(copy);
+    ui::PromptOK("A save of " + ui::DeQtf(base::GetFileName(path)) +
+                 " did not end. A whole copy of the file as it was before is kept in:" + list +
+                 "&It is left in place: check it, and remove it when you no longer need it.");
+}
+
+bool lexquill::ChosenSaveName(const std::string& ext, std::string& path, bool& isNew) {
+    // Compared with the name exactly as confirmed: forcing the extension also
+    // turns backslashes into slashes.
+    const std::string confirmed = fileSel.GetFile(0);
     path = base::ForceExt(confirmed, ext);
+    isNew = !base::FileExists(path);
     return path == confirmed || ui::FileSel::MayReplace(path);
 }
 
@@ -76,15 +104,22 @@ bool lexquill::SaveLanguageFile() {
     if (!fileSel.ExecuteSaveAs("Save Language file (save as format EN-EN.UTF-8.tr"))
         return false;
     std::string path;
-    if (!ChosenSaveName(".tr", path))
+    bool isNew = false;
+    if (!ChosenSaveName(".tr", path, isNew))
         return false;
+    const std::string lastBefore = lastFile, currentBefore = currentFile;
     lastFile = path;
     currentFile = path;
 
     std::string data =
         WriteLanguageFile(path, (size_t)grid.GetCount(),
                           [&](size_t row, int column) -> const std::string& { return grid.GetRef((int)row, column); });
-    if (!WriteFileWithProgress(path, data))
+    WriteOutcome outcome = WriteFileWithProgress(path, data, isNew);
+    if (outcome == WriteOutcome::Declined) {
+        lastFile = lastBefore;
+        currentFile = currentBefore;
+    }
+    if (outcome != WriteOutcome::Written)
         return false;
     grid.ClearModify();
     return true;
@@ -161,6 +196,7 @@ void lexquill::OpenLanguageFile() {
     currentFile = path;
     lastFile.clear();
     grid.SetFixed(0, 1, "Translation " + base::GetFileName(path));
+    TellAboutBackupCopies(path);
 }
 
 void lexquill::CreateLanguageFile() {
@@ -176,4 +212,5 @@ void lexquill::CreateLanguageFile() {
     currentFile = path;
     lastFile.clear();
     grid.SetFixed(0, 1, "Translation ");
+    TellAboutBackupCopies(path);
 }

@@ -40,8 +40,10 @@ void lexquill::ExportMachineList() {
     if (!fileSel.ExecuteSaveAs("Save List for google translation"))
         return;
     std::string path;
-    if (!ChosenSaveName(".txt", path))
+    bool isNew = false;
+    if (!ChosenSaveName(".txt", path, isNew))
         return;
+    const std::string lastBefore = lastFile;
     lastFile = path;
     std::string data;
     const int count = grid.GetCount();
@@ -50,7 +52,8 @@ void lexquill::ExportMachineList() {
         data += MachineListLine(grid.Get(i, 0));
         data += '\n';
     }
-    WriteFileWithProgress(lastFile, data);
+    if (WriteFileWithProgress(path, data, isNew) == WriteOutcome::Declined)
+        lastFile = lastBefore;
 }
 
 void lexquill::MergeMachineList() {

@@ -19,8 +19,14 @@ FeatureSet FeaturesForExeName(const std::string& exeFileName) {
 }
 
 // The name of the executable file itself (not of a link it was started through)
-// chooses the feature set.
-lexquill::lexquill() : lexquill(base::GetFileName(base::GetExeFilePath())) {}
+// chooses the feature set; only when that file cannot be found, the name the
+// program was started as (start-up says so on stderr).
+static std::string ExeFileNameForFeatures() {
+    std::string path = base::GetExeFilePath();
+    return base::GetFileName(path.empty() ? base::GetStartedAsPath() : path);
+}
+
+lexquill::lexquill() : lexquill(ExeFileNameForFeatures()) {}
 
 lexquill::lexquill(const std::string& exeFileName) {
     RegisterEditorInterfaceTexts();

@@ -116,9 +116,17 @@ private:
     void LoadLanguageRows(std::string&& text, bool withTranslations);
     // The name the save-as selector's choice is written under: ext forced onto
     // it. When that is an existing file other than the one the selector
-    // confirmed, the translator is asked first; false when they say no.
-    bool ChosenSaveName(const std::string& ext, std::string& path);
-    // Writes data to path under a "Saving" progress window; tells the translator
-    // and returns false when the file could not be written.
-    bool WriteFileWithProgress(const std::string& path, const std::string& data);
+    // confirmed (any change of the name counts), the translator is asked first;
+    // false when they say no. isNew tells whether no file had that name.
+    bool ChosenSaveName(const std::string& ext, std::string& path, bool& isNew);
+    // Writes data to path under a "Saving" progress window; tells the
+    // translator when the file could not be written (Failed). A new name
+    // (isNew) where a file has appeared since is replaced only after a Yes
+    // (else Declined). Tells about copies that interrupted saves left.
+    enum class WriteOutcome { Written, Failed, Declined };
+    WriteOutcome WriteFileWithProgress(const std::string& path, const std::string& data, bool isNew);
+    WriteOutcome AskToReplaceAndWrite(const std::string& path, const std::string& data);
+    // Names the whole copies of the file's old bytes that interrupted saves
+    // left beside it; they stay for the translator to decide about.
+    static void TellAboutBackupCopies(const std::string& path);
 };

@@ -109,9 +109,10 @@ TEST_F(FileCommandsTest, SavedNameAlwaysEndsInTr) {
     }
 }
 
-// The name written always ends in .tr. When that is an existing file the
-// selector did not confirm (it asks only about the name it gives back), the
-// command asks first, and No leaves everything as it was.
+// The name written always ends in .tr, and backslashes become slashes. When
+// that is an existing file the selector did not confirm (it asks only about
+// the name it gives back), the command asks first, and No leaves everything as
+// it was. The selector works in the folder "in".
 TEST_F(FileCommandsTest, SaveAsksBeforeReplacingAFileTheSelectorDidNotConfirm) {
     struct Case {
         std::string typed;     // what the selector gives back (after adding .tr to a name without dot)
@@ -130,28 +131,38 @@ TEST_F(FileCommandsTest, SaveAsksBeforeReplacingAFileTheSelectorDidNotConfirm) {
         {"de.tr", "de.tr", "de.tr", false, 1},  // confirmed in the selector
         {"new.UTF-8", "", "new.tr", false, 1},
         {".tr", ".tr", ".tr", false, 1},
+        {"a\\b.tr", "a/b.tr", "a/b.tr", true, 0},
+        {"a\\b.tr", "a/b.tr", "a/b.tr", true, 1},
+        {"a\\b.tr", "a\\b.tr", "a/b.tr", false, 1},  // the selector confirmed a\b.tr, a/b.tr is new
+        {"a\\b", "a/b.tr", "a/b.tr", true, 0},
+        {"..\\x.tr", "../x.tr", "../x.tr", true, 0},
+        {"..\\x.tr", "../x.tr", "../x.tr", true, 1},
+        {"..\\x.tr", "", "../x.tr", false, 1},
     };
     for (const Case& c : cases) {
         TempDir folder;
+        ASSERT_EQ(mkdir(folder.File("in").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(folder.File("in/a").c_str(), 0755), 0);
         const std::string what = c.typed + " over " + c.existing + (c.answer ? ", yes" : ", no");
         if (!c.existing.empty())
-            folder.Write(c.existing, "old bytes");
+            folder.Write("in/" + c.existing, "old bytes");
         std::string before = "/before/de.tr";
         w().currentFile = w().lastFile = before;
         SetRows(ExampleRows);
         grid().SetModify();
         backend().ClearRecords();
-        backend().Choose(folder.File(c.typed));
+        backend().Choose(folder.File("in/" + c.typed));
         if (c.asks)
             backend().Answer(c.answer);
         const bool writes = !c.asks || c.answer == 1;
 
         EXPECT_EQ(w().SaveLanguageFile(), writes) << what;
-        std::string path = folder.File(c.written);
+        std::string path = folder.File("in/" + c.written);
         if (c.asks) {
             ASSERT_EQ(MessageCount(), 1u) << what;
             EXPECT_EQ(backend().messages[0].kind, ui::MessageKind::Question);
-            EXPECT_EQ(LastMessage(), "A file named " + c.written + " already exists.\nDo you want to replace it?");
+            EXPECT_EQ(LastMessage(),
+                      "A file named " + base::GetFileName(c.written) + " already exists.\nDo you want to replace it?");
         } else {
             EXPECT_EQ(MessageCount(), 0u) << what << ": " << LastMessage();
         }
@@ -168,9 +179,87 @@ TEST_F(FileCommandsTest, SaveAsksBeforeReplacingAFileTheSelectorDidNotConfirm) {
             EXPECT_TRUE(backend().progressEvents.empty()) << what;
         }
         if (c.existing != c.written && !c.existing.empty()) {
-            EXPECT_EQ(ReadBytes(folder.File(c.existing)), "old bytes") << what;
+            EXPECT_EQ(ReadBytes(folder.File("in/" + c.existing)), "old bytes") << what;
         }
     }
+}
+
+// A name that held no file when it was chosen, where another program saved
+// meanwhile: that file is replaced only after a Yes.
+TEST_F(FileCommandsTest, SaveDoesNotReplaceUnaskedAFileThatAppearedUnderANewName) {
+    for (int answer : {0, 1}) {
+        TempDir folder;
+        const std::string path = folder.File("new.tr");
+        w().currentFile = w().lastFile = "/before/de.tr";
+        SetRows(ExampleRows);
+        grid().SetModify();
+        backend().ClearRecords();
+        backend().Choose(path);
+        backend().whenProgressOpens = [&] {
+            folder.Write("new.tr", "the other program's bytes");
+            backend().whenProgressOpens = nullptr;
+        };
+        backend().Answer(answer);
+
+        EXPECT_EQ(w().SaveLanguageFile(), answer == 1) << answer;
+        ASSERT_EQ(MessageCount(), 1u) << answer;
+        EXPECT_EQ(LastMessage(), "A file named new.tr already exists.\nDo you want to replace it?");
+        EXPECT_EQ(backend().Unanswered(), 0);
+        if (answer == 1) {
+            EXPECT_EQ(ReadBytes(path).rfind("LANGUAGE", 0), 0u);
+            EXPECT_FALSE(grid().IsModified());
+            EXPECT_EQ(w().currentFile, path);
+        } else {
+            EXPECT_EQ(ReadBytes(path), "the other program's bytes");
+            EXPECT_TRUE(grid().IsModified());
+            EXPECT_EQ(w().currentFile, "/before/de.tr");
+            EXPECT_EQ(w().lastFile, "/before/de.tr");
+        }
+    }
+}
+
+// Copies of the old bytes that an interrupted save left beside the file are
+// named when the file is opened and saved, and are never removed.
+TEST_F(FileCommandsTest, CopiesLeftByAnInterruptedSaveAreNamedAndKept) {
+    std::string path = dir.Write("de.tr", ExampleFile);
+    std::string copy = dir.Write(".de.tr.backup-Ab3x9Z", "the old bytes");
+    const std::string notice = "A save of de.tr did not end. A whole copy of the file as it was before is kept in:\n" +
+                               copy + "\nIt is left in place: check it, and remove it when you no longer need it.";
+    Open(path);
+    ASSERT_EQ(MessageCount(), 1u);
+    EXPECT_EQ(backend().messages.back().kind, ui::MessageKind::Information);
+    EXPECT_EQ(LastMessage(), notice);
+    EXPECT_EQ(grid().GetCount(), (int)ExampleRows.size());
+
+    grid().Set(0, 1, "changed");
+    grid().SetModify();
+    backend().ClearRecords();
+    backend().Choose(path);
+    ASSERT_TRUE(w().SaveLanguageFile());
+    ASSERT_EQ(MessageCount(), 1u);
+    EXPECT_EQ(LastMessage(), notice);
+    EXPECT_EQ(ReadBytes(copy), "the old bytes");
+
+    // Without a copy, nothing is said.
+    ASSERT_EQ(unlink(copy.c_str()), 0);
+    backend().ClearRecords();
+    Open(path);
+    EXPECT_EQ(MessageCount(), 0u);
+}
+
+// Saving through a link to a file that does not exist yet creates that file and keeps the link.
+TEST_F(FileCommandsTest, SaveThroughADanglingLinkCreatesItsFile) {
+    std::string link = dir.File("S3.tr");
+    ASSERT_EQ(symlink("target.tr", link.c_str()), 0);
+    SetRows(ExampleRows);
+    grid().SetModify();
+    backend().Choose(link);
+    ASSERT_TRUE(w().SaveLanguageFile());
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(dir.File("target.tr")).rfind("LANGUAGE \"S3\";", 0), 0u);
+    EXPECT_FALSE(grid().IsModified());
 }
 
 TEST_F(FileCommandsTest, SaveOverALongerFileRewritesIt) {
@@ -208,6 +297,8 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
         {"a full disk", "full.tr", "Unable to write "},
         {"a name that looks like markup", "a&b [* x ] `.tr", "Unable to open "},  // shown whole
         {"a file locked by another writer", "locked.tr", "Unable to open "},
+        {"a file under another writer's record lock", "recordlocked.tr", "Unable to open "},
+        {"a link that loops", "loop.tr", "Unable to open "},
         {"a hard link on a full disk", "linked.tr", "Unable to write "},
     };
     ASSERT_EQ(mkdir(dir.File("folder.tr").c_str(), 0755), 0);
@@ -216,6 +307,12 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
     dir.Write("full.tr", "old");
     int lockFd = open(dir.Write("locked.tr", "old").c_str(), O_RDONLY);
     ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+    // An open-file-description lock: like another program's, it conflicts with our own.
+    int recordLockFd = open(dir.Write("recordlocked.tr", "old").c_str(), O_RDWR);
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    ASSERT_EQ(fcntl(recordLockFd, F_OFD_SETLK, &whole), 0);
+    ASSERT_EQ(symlink("loop.tr", dir.File("loop.tr").c_str()), 0);
     ASSERT_EQ(link(dir.Write("linked.tr", "old").c_str(), dir.File("link-2.tr").c_str()), 0);
     for (const Case& c : cases) {
         SetRows(ExampleRows);
@@ -239,11 +336,13 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
         EXPECT_EQ(backend().progressEvents.empty(), c.message == "Unable to open ") << c.what;
         EXPECT_TRUE(grid().IsModified()) << c.what;
         EXPECT_EQ(w().currentFile, path) << c.what;
-        if (c.name == "readonly.tr" || c.name == "full.tr" || c.name == "locked.tr" || c.name == "linked.tr") {
+        if (c.name == "readonly.tr" || c.name == "full.tr" || c.name == "locked.tr" || c.name == "linked.tr" ||
+            c.name == "recordlocked.tr") {
             EXPECT_EQ(ReadBytes(path), "old") << c.what;
         }
     }
     close(lockFd);
+    close(recordLockFd);
     // A failed write leaves no temporary file behind.
     int entries = 0;
     if (DIR* d = opendir(dir.Path().c_str())) {
@@ -251,7 +350,7 @@ TEST_F(FileCommandsTest, SaveFailureKeepsTheOldFileAndTheMark) {
             entries += e->d_name[0] != '.';
         closedir(d);
     }
-    EXPECT_EQ(entries, 7);
+    EXPECT_EQ(entries, 9);
 }
 
 // [SECTION] The question about a modified grid

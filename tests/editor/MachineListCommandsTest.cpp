@@ -80,8 +80,9 @@ TEST_F(MachineListTest, ExportNameEndsInTxtAndKeepsTheMark) {
     }
 }
 
-// As for the language file: the written name ends in .txt, and an existing
-// file that the selector did not confirm is replaced only after a Yes.
+// As for the language file: the written name ends in .txt, backslashes become
+// slashes, and an existing file that the selector did not confirm is replaced
+// only after a Yes. The selector works in the folder "in".
 TEST_F(MachineListTest, ExportAsksBeforeReplacingAFileTheSelectorDidNotConfirm) {
     struct Case {
         std::string typed, existing, written;
@@ -90,29 +91,56 @@ TEST_F(MachineListTest, ExportAsksBeforeReplacingAFileTheSelectorDidNotConfirm) 
     } cases[] = {
         {"list.UTF-8", "list.txt", "list.txt", true, 0}, {"list.UTF-8", "list.txt", "list.txt", true, 1},
         {"list", "list.txt", "list.txt", false, 1},      {"list.txt", "list.txt", "list.txt", false, 1},
-        {"de.tr", "de.tr", "de.txt", false, 1},
+        {"de.tr", "de.tr", "de.txt", false, 1},          {"a\\b.tr", "a/b.txt", "a/b.txt", true, 0},
+        {"a\\b.txt", "a/b.txt", "a/b.txt", true, 1},     {"a\\b", "a/b.txt", "a/b.txt", true, 0},
+        {"..\\x.tr", "../x.txt", "../x.txt", true, 0},   {"..\\x.tr", "../x.tr", "../x.txt", false, 1},
     };
     for (const Case& c : cases) {
         TempDir folder;
-        folder.Write(c.existing, "old bytes");
+        ASSERT_EQ(mkdir(folder.File("in").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(folder.File("in/a").c_str(), 0755), 0);
+        folder.Write("in/" + c.existing, "old bytes");
         SetRows({{"a", ""}});
         w().lastFile = "/before.txt";
         backend().ClearRecords();
         if (c.asks)
             backend().Answer(c.answer);
-        Export(folder.File(c.typed));
+        Export(folder.File("in/" + c.typed));
         const bool writes = !c.asks || c.answer == 1;
         const std::string what = c.typed + " over " + c.existing;
         EXPECT_EQ(MessageCount(), c.asks ? 1u : 0u) << what;
         if (c.asks) {
-            EXPECT_EQ(LastMessage(), "A file named " + c.written + " already exists.\nDo you want to replace it?");
+            EXPECT_EQ(LastMessage(),
+                      "A file named " + base::GetFileName(c.written) + " already exists.\nDo you want to replace it?");
         }
         EXPECT_EQ(backend().Unanswered(), 0) << what;
-        EXPECT_EQ(ReadBytes(folder.File(c.written)), writes ? "a\n" : "old bytes") << what;
-        EXPECT_EQ(w().lastFile, writes ? folder.File(c.written) : "/before.txt") << what;
+        EXPECT_EQ(ReadBytes(folder.File("in/" + c.written)), writes ? "a\n" : "old bytes") << what;
+        EXPECT_EQ(w().lastFile, writes ? folder.File("in/" + c.written) : "/before.txt") << what;
         if (c.existing != c.written) {
-            EXPECT_EQ(ReadBytes(folder.File(c.existing)), "old bytes") << what;
+            EXPECT_EQ(ReadBytes(folder.File("in/" + c.existing)), "old bytes") << what;
         }
+    }
+}
+
+// A list name that held no file when it was chosen, where another program
+// saved meanwhile: that file is replaced only after a Yes.
+TEST_F(MachineListTest, ExportDoesNotReplaceUnaskedAFileThatAppearedUnderANewName) {
+    for (int answer : {0, 1}) {
+        TempDir folder;
+        const std::string path = folder.File("list.txt");
+        SetRows({{"a", ""}});
+        w().lastFile = "/before.txt";
+        backend().ClearRecords();
+        backend().whenProgressOpens = [&] {
+            folder.Write("list.txt", "the other program's bytes");
+            backend().whenProgressOpens = nullptr;
+        };
+        backend().Answer(answer);
+        Export(path);
+        ASSERT_EQ(MessageCount(), 1u) << answer;
+        EXPECT_EQ(LastMessage(), "A file named list.txt already exists.\nDo you want to replace it?");
+        EXPECT_EQ(ReadBytes(path), answer == 1 ? "a\n" : "the other program's bytes");
+        EXPECT_EQ(w().lastFile, answer == 1 ? path : "/before.txt");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,95 @@ TEST(PathTest, ExecutablePathIsTheFileItself) {
     EXPECT_EQ(exe.front(), '/');
     EXPECT_TRUE(FileExists(exe));
     EXPECT_EQ(GetExeDirFile("help.pdf"), GetFileDirectory(exe) + "help.pdf");
+}
+
+namespace {
+
+// A copy of this test program started with LEXQUILL_EXE_PATH_TO set writes
+// the path it finds for itself into that file and ends at once.
+const bool exePathProbe = [] {
+    if (const char* out = std::getenv("LEXQUILL_EXE_PATH_TO")) {
+        int fd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string path = GetExeFilePath();
+        (void)!::write(fd, path.data(), path.size());
+        ::_exit(0);
+    }
+    return false;
+}();
+
+// Folders nested until their path is longer than the kernel's links in /proc
+// can show; removed at the end (too deep for a walk by path).
+class DeepFolder {
+public:
+    explicit DeepFolder(const std::string& top) : path(top) {
+        fds.push_back(::open(top.c_str(), O_RDONLY | O_DIRECTORY));
+        while (path.size() <= 5000) {
+            std::string name(200, 'd');
+            name += std::to_string(fds.size());
+            ::mkdirat(fds.back(), name.c_str(), 0755);
+            fds.push_back(::openat(fds.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+            names.push_back(name);
+            path += "/" + name;
+        }
+    }
+    ~DeepFolder() {
+        for (const std::string& file : files)
+            ::unlinkat(fds.back(), file.c_str(), 0);
+        for (size_t i = names.size(); i > 0; i--) {
+            ::close(fds[i]);
+            ::unlinkat(fds[i - 1], names[i - 1].c_str(), AT_REMOVEDIR);
+        }
+        ::close(fds[0]);
+    }
+    // A copy of this program in the deepest folder.
+    bool CopyOfThisProgram(const std::string& name) {
+        files.push_back(name);
+        int from = ::open("/proc/self/exe", O_RDONLY);
+        int to = ::openat(fds.back(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0755);
+        bool ok = from >= 0 && to >= 0;
+        char buf[1 << 16];
+        ssize_t n;
+        while (ok && (n = ::read(from, buf, sizeof buf)) > 0)
+            ok = ::write(to, buf, (size_t)n) == n;
+        ::close(from);
+        ok = ::close(to) == 0 && ok;
+        return ok;
+    }
+    // Runs the deepest folder's program name, from here (the path is too long
+    // for exec, and for a working folder that the test framework can read).
+    bool Run(const std::string& name, const std::string& probeOut) {
+        pid_t child = fork();
+        if (child == 0) {
+            ::setenv("LEXQUILL_EXE_PATH_TO", probeOut.c_str(), 1);
+            char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+            ::execveat(fds.back(), name.c_str(), argv, environ, 0);
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::string path;
+
+private:
+    std::vector<int> fds;
+    std::vector<std::string> names, files;
+};
+
+}  // namespace
+
+// The program's own path is found also when it is longer than a link in /proc
+// can show: it chooses the menus and the start folder.
+TEST(PathTest, ExecutablePathLongerThanTheKernelShowsIsFound) {
+    TempDir dir;
+    std::string out = dir.File("found");
+    {
+        DeepFolder deep(dir.Path());
+        ASSERT_GT(deep.path.size(), 4096u);
+        ASSERT_TRUE(deep.CopyOfThisProgram("mylexquillplus"));
+        ASSERT_TRUE(deep.Run("mylexquillplus", out));
+        EXPECT_EQ(ReadBytes(out), deep.path + "/mylexquillplus");
+    }
 }
 
 TEST(PathTest, ReadWholeFileTellsMissingFromUnreadable) {

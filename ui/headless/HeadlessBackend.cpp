@@ -9,6 +9,8 @@ public:
     explicit HeadlessProgress(HeadlessBackend& b) : backend(b) {}
     void Open(const std::string& title, const std::string& text) override {
         backend.progressEvents.push_back({"open", title, text, 0, 0});
+        if (backend.whenProgressOpens)
+            backend.whenProgressOpens();
     }
     void Update(const std::string& text, int pos, int total) override {
         backend.progressEvents.push_back({"update", "", text, pos, total});

@@ -57,6 +57,8 @@ public:
         int pos = 0, total = 0;
     };
     std::vector<ProgressEvent> progressEvents;
+    // Runs when a progress window opens (tests: something that happens meanwhile).
+    std::function<void()> whenProgressOpens;
     // Texts of the pop-up menus shown, entries joined by '|'; a separator is "-",
     // a sub-menu its text followed by '>'.
     std::vector<std::string> popupMenus;
