@@ -158,61 +158,57 @@ TEST_F(OpenEditorTest, CommandsThatReadTheRowsSeeTheTypedText) {
     const std::string machine = dir.Write("machine.txt", "Ouvrir\nSauver\nQuitter");
     const std::string merged =
         dir.Write("merge.tr", "LANGUAGE \"x\";\n\"Open\",\n\t\"Merged\";\n\n\"Save\",\n\t\"Merged\";\n\n");
+    auto save = [&] {
+        backend().Choose(saved);
+        w().SaveLanguageFile();
+    };
+    auto exportList = [&] {
+        backend().Choose(list);
+        w().ExportMachineList();
+    };
+    auto filter = [&] {
+        w().filterField.SetData("XYZ");
+        w().RunFilter();
+        EXPECT_FALSE(grid().IsHiddenRow(0));
+        EXPECT_TRUE(grid().IsHiddenRow(1));
+    };
+    auto findReplace = [&] {
+        backend().Answer(1);
+        w().FindReplace("XYZ", "ABC", kReplaceKey, kExactKey);
+    };
+    auto merge = [&] {
+        backend().Answer(1);
+        backend().Choose(merged);
+        w().MergeLanguageFile();
+    };
+    auto mergeList = [&] {
+        backend().Choose(machine);
+        w().MergeMachineList();
+    };
+    auto deleteTranslations = [&] {
+        backend().Answer(1);
+        w().DeleteTranslations();
+    };
+    auto copyMaster = [&] { w().CopyMasterToTranslation(); };
+    // The grid afterwards: the typed text kept, or what the command made of it.
+    const Rows kept = {{"Open", "XYZ"}, {"Save", "Speichern"}, {"Quit", ""}};
+    const Rows masterTyped = {{"Opened", ""}, {"Save", "Speichern"}, {"Quit", ""}};
+    const Rows replaced = {{"Open", "ABC"}, {"Save", "Speichern"}, {"Quit", ""}};
+    const Rows filled = {{"Open", "Merged"}, {"Save", "Merged"}, {"Quit", ""}};
+    const Rows listFilled = {{"Open", "XYZ"}, {"Save", "Speichern"}, {"Quit", "Quitter"}};
+    const Rows emptied = {{"Open", ""}, {"Save", ""}, {"Quit", ""}};
+    const Rows copied = {{"Opened", "Opened"}, {"Save", "Speichern"}, {"Quit", ""}};
     const Case cases[] = {
-        {"Save", 0, 1, "XYZ",
-         [&] {
-             backend().Choose(saved);
-             w().SaveLanguageFile();
-         },
-         {{"Open", "XYZ"}, {"Save", "Speichern"}, {"Quit", ""}}, saved, "\"Open\",\n\t\"XYZ\";"},
-        {"Save as txt file for google translate", 0, 0, "Opened",
-         [&] {
-             backend().Choose(list);
-             w().ExportMachineList();
-         },
-         {{"Opened", ""}, {"Save", "Speichern"}, {"Quit", ""}}, list, "Opened\nSave\nQuit\n"},
-        {"filter", 0, 1, "XYZ",
-         [&] {
-             w().filterField.SetData("XYZ");
-             w().RunFilter();
-             EXPECT_FALSE(grid().IsHiddenRow(0));
-             EXPECT_TRUE(grid().IsHiddenRow(1));
-         },
-         {{"Open", "XYZ"}, {"Save", "Speichern"}, {"Quit", ""}}, "", ""},
-        {"find and replace", 0, 1, "XYZ",
-         [&] {
-             backend().Answer(1);
-             w().FindReplace("XYZ", "ABC", kReplaceKey, kExactKey);
-         },
-         {{"Open", "ABC"}, {"Save", "Speichern"}, {"Quit", ""}}, "", ""},
-        {"merge a language file: a typed translation is not empty", 0, 1, "XYZ",
-         [&] {
-             backend().Answer(1);
-             backend().Choose(merged);
-             w().MergeLanguageFile();
-         },
-         {{"Open", "XYZ"}, {"Save", "Speichern"}, {"Quit", ""}}, "", ""},
-        {"merge a language file: a translation typed empty is filled", 1, 1, "",
-         [&] {
-             backend().Answer(1);
-             backend().Choose(merged);
-             w().MergeLanguageFile();
-         },
-         {{"Open", "Merged"}, {"Save", "Merged"}, {"Quit", ""}}, "", ""},
-        {"merge the machine list", 0, 1, "XYZ",
-         [&] {
-             backend().Choose(machine);
-             w().MergeMachineList();
-         },
-         {{"Open", "XYZ"}, {"Save", "Speichern"}, {"Quit", "Quitter"}}, "", ""},
-        {"delete translations", 0, 1, "XYZ",
-         [&] {
-             backend().Answer(1);
-             w().DeleteTranslations();
-         },
-         {{"Open", ""}, {"Save", ""}, {"Quit", ""}}, "", ""},
-        {"Ctrl+E", 0, 0, "Opened", [&] { w().CopyMasterToTranslation(); }, {{"Opened", "Opened"}, {"Save", "Speichern"}, {"Quit", ""}},
-         "", ""},
+        {"Save", 0, 1, "XYZ", save, kept, saved, "\"Open\",\n\t\"XYZ\";"},
+        {"Save as txt file for google translate", 0, 0, "Opened", exportList, masterTyped, list,
+         "Opened\nSave\nQuit\n"},
+        {"filter", 0, 1, "XYZ", filter, kept, "", ""},
+        {"find and replace", 0, 1, "XYZ", findReplace, replaced, "", ""},
+        {"merge a language file: a typed translation is not empty", 0, 1, "XYZ", merge, kept, "", ""},
+        {"merge a language file: a translation typed empty is filled", 1, 1, "", merge, filled, "", ""},
+        {"merge the machine list", 0, 1, "XYZ", mergeList, listFilled, "", ""},
+        {"delete translations", 0, 1, "XYZ", deleteTranslations, emptied, "", ""},
+        {"Ctrl+E", 0, 0, "Opened", copyMaster, copied, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
