@@ -333,6 +333,23 @@ bool GridCtrl::EndEdit(bool accept, bool, bool) {
     return true;
 }
 
+bool GridCtrl::EditorsChanged() const {
+    if (!IsEdit())
+        return false;
+    for (int c = 0; c < (int)columns.size(); ++c)
+        if (columns[c].editor && columns[c].editor->GetText() != model.Get(editRow, c))
+            return true;
+    return false;
+}
+
+void GridCtrl::ClearModify() {
+    if (IsEdit())
+        for (int c = 0; c < (int)columns.size(); ++c)
+            if (columns[c].editor)
+                model.Cell(editRow, c) = columns[c].editor->GetText();
+    model.ClearModify();
+}
+
 void GridCtrl::HideEditors() {
     for (Column& col : columns)
         if (col.editor)

@@ -8,7 +8,9 @@
 // live text of its cell (the backend's native entry mirrors the EditField), so
 // Get(r, c) reads the editor and Set(r, c, v) stores v in the model and in the
 // editor; the model takes the editors' texts only when the edit is accepted.
-// ChangeRows applies the same rule to a change of many rows at once.
+// ChangeRows applies the same rule to a change of many rows at once. The live
+// text is part of the document in every other way too: the view paints it,
+// and an editor whose text differs from its cell makes the grid modified.
 #pragma once
 #include <deque>
 #include <functional>
@@ -275,10 +277,13 @@ public:
     ScrollBar& HorzScroll() { return hscroll; }
     ScrollBar& VertScroll() { return vscroll; }
 
-    // The modified mark is the model's.
+    // The modified mark is the model's, and an open editor whose text differs
+    // from its stored cell counts as a change not yet saved. ClearModify (the
+    // document as it stands is saved) therefore stores the open editors' texts
+    // in their cells first; the edit stays open.
     void SetModify() override { model.SetModify(); }
-    void ClearModify() override { model.ClearModify(); }
-    bool IsModified() const override { return model.IsModified(); }
+    void ClearModify() override;
+    bool IsModified() const override { return model.IsModified() || EditorsChanged(); }
 
     std::function<void()> WhenBeforeChangeRow;
     std::function<void()> WhenChangeRow;
@@ -325,6 +330,7 @@ private:
     template <class Value>
     void SetValue(int r, int c, Value&& value);
     bool MoveRow(int by);
+    bool EditorsChanged() const;  // an open editor's text differs from its cell
     void AppendRows(int count);
     const std::vector<int>& Visible() const { return model.Visible(); }
     int VisibleIndex(int r) const { return model.VisibleIndex(r); }

@@ -198,7 +198,7 @@ void GridCtrl::PaintRows(Canvas& w) {
             if (columns[c].editor && columns[c].editor->IsReadOnly())
                 style |= GD_READONLY;
             w.FillRect({x, y, cx, rowHeight}, plain);
-            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, model.Get(r, c), style, fg, bg, false, 0, 0);
+            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, GetRef(r, c), style, fg, bg, false, 0, 0);
             w.DrawLine(x + cx - 1, y, x + cx - 1, y + rowHeight - 1, LineColor);
             w.DrawLine(x, y + rowHeight - 1, x + cx - 1, y + rowHeight - 1, LineColor);
             if (isCursor && drawFocus)

@@ -339,5 +339,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
 scenario_filter
 source "$(dirname "${BASH_SOURCE[0]}")/window_scenario.sh"
 scenario_window
+source "$(dirname "${BASH_SOURCE[0]}")/typed_text_scenario.sh" && scenario_typed_text
 echo "# $checks checks, $failures failed"
 ((failures == 0))

@@ -206,7 +206,7 @@ TEST_F(GridTest, GetAndSetOnTheEditedRowUseTheEditors) {
     EXPECT_TRUE(w.translationEdit.HasFocus());
     w.translationEdit.PeerEdited("typed", 5, 5);
     EXPECT_EQ(grid.Get(1, 1), "typed");  // live, not yet accepted
-    EXPECT_FALSE(grid.IsModified());
+    EXPECT_TRUE(grid.IsModified());      // and a change all the same
     grid.Set(1, 1, "copied");
     EXPECT_EQ(w.translationEdit.GetText(), "copied");
     grid.Set(1, 0, "master");  // the hidden master editor follows too
@@ -281,6 +281,56 @@ TEST_F(GridTest, AcceptingMarksModifiedOnlyWhenTextChanged) {
         EXPECT_EQ(grid.Get(1, 1), c.stored);
         EXPECT_EQ(grid.IsModified(), c.modified);
     }
+}
+
+// The text of an open editor is part of the document: the grid is modified
+// while it differs from its cell, whether the edit is later accepted or not.
+TEST_F(GridTest, AnOpenEditorWithOtherTextMakesTheGridModified) {
+    struct Case {
+        const char* what;
+        int column;
+        const char* typed;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"translation changed", 1, "changed", true},
+        {"translation typed back to its cell", 1, "t1", false},
+        {"translation emptied", 1, "", true},
+        {"master changed", 0, "new master", true},
+    };
+    w.masterEdit.SetEditable(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.Clear();
+        w.Fill(2);
+        grid.SetCursor(1, c.column);
+        grid.DoEdit();
+        ui::EditField& editor = c.column == 0 ? w.masterEdit : w.translationEdit;
+        editor.PeerEdited(c.typed, 0, 0);
+        EXPECT_EQ(grid.IsModified(), c.modified);
+        EXPECT_EQ(grid.GetModel().IsModified(), false);  // nothing stored yet
+        grid.EndEdit(false);
+        EXPECT_FALSE(grid.IsModified());  // a cancelled edit leaves nothing to save
+    }
+}
+
+// ClearModify says the document as it stands is saved, the open editor's text
+// included: that text becomes the cell's, and the edit goes on.
+TEST_F(GridTest, ClearModifyStoresTheOpenEditorsText) {
+    w.Fill(2);
+    grid.SetCursor(1, 1);
+    grid.DoEdit();
+    w.translationEdit.PeerEdited("saved", 5, 5);
+    grid.ClearModify();
+    EXPECT_FALSE(grid.IsModified());
+    EXPECT_TRUE(grid.IsEdit());
+    EXPECT_TRUE(w.translationEdit.IsShown());
+    EXPECT_EQ(grid.GetModel().Get(1, 1), "saved");
+    w.translationEdit.PeerEdited("saved more", 10, 10);
+    EXPECT_TRUE(grid.IsModified());
+    grid.EndEdit(false);
+    EXPECT_EQ(grid.Get(1, 1), "saved");
+    EXPECT_FALSE(grid.IsModified());
 }
 
 TEST_F(GridTest, ReadOnlyEditorOpensButCannotChange) {
@@ -651,6 +701,32 @@ TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, plain.x + 4);
     EXPECT_EQ(t->y, plain.y + (26 - 16) / 2);
+}
+
+// An edited master text moves on to its translation with Tab or Enter; the
+// master cell then shows the text a save would write, not the stored one.
+TEST_F(GridTest, TheEditedRowPaintsItsLiveTexts) {
+    for (dword key : {(dword)K_TAB, (dword)K_ENTER}) {
+        SCOPED_TRACE(key == K_TAB ? "Tab" : "Enter");
+        grid.Clear();
+        w.Fill(2);
+        w.masterEdit.SetEditable(true);
+        grid.SetFocus();
+        grid.SetCursor(0, 0);
+        grid.DoEdit();
+        w.masterEdit.PeerEdited("new master", 10, 10);
+        ASSERT_TRUE(DispatchKey(key));
+        ASSERT_EQ(grid.GetEditRow(), 0);
+        ASSERT_EQ(grid.GetEditColumn(), 1);
+        EXPECT_FALSE(w.masterEdit.IsShown());
+        RecordingCanvas canvas;
+        grid.Paint(canvas);
+        const RecordingCanvas::Text* t = canvas.FindText("new master");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->x, grid.GetCellRect(0, 0).x + 4);
+        EXPECT_EQ(canvas.FindText("m0"), nullptr);
+        EXPECT_NE(canvas.FindText("m1"), nullptr);
+    }
 }
 
 // A disabled grid is painted in the toolkit's insensitive colours, header included.
