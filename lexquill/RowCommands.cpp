@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lexquill/LanguageFile.h"
+#include "lexquill/MachineList.h"
 
 // [SECTION] Opening and creating
 
@@ -300,4 +301,21 @@ void MergeLanguageRows(ui::GridModel& grid, const std::string& text) {
         grid.SetModify();
     else
         grid.ClearModify();
+}
+
+// [SECTION] Merging the machine-translation list
+
+bool MergeMachineLines(ui::GridModel& rows, std::vector<std::string> lines) {
+    if ((int)lines.size() != rows.GetCount())
+        return false;
+    bool changed = false;
+    for (int i = 0; i < (int)lines.size(); i++) {
+        if (rows.Get(i, 1).empty()) {
+            rows.Set(i, 1, RepairMachineLine(std::move(lines[i])));
+            changed = true;
+        }
+    }
+    if (changed)
+        rows.SetModify();
+    return true;
 }
