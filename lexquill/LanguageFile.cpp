@@ -169,26 +169,6 @@ size_t WalkLine(const std::string& text, size_t p, size_t end, SpecialScanner& s
     return end;
 }
 
-struct TextSink {
-    std::string out;
-    void Append(const char* s, size_t n) { out.append(s, n); }
-    void Put(char c) { out += c; }
-};
-
-}  // namespace
-
-std::string NormalizeLanguageText(const std::string& text) {
-    TextSink sink;
-    sink.out.reserve(text.size());
-    const size_t end = NulEnd(text);
-    SpecialScanner scanner(text.data(), end);
-    for (size_t p = 0; p < end;)
-        p = WalkLine(text, p, end, scanner, sink);
-    return std::move(sink.out);
-}
-
-namespace {
-
 // One field of a line, as the comma split gives it: a field that begins and
 // ends with a double quote loses both, and doubled quotes read as one. The
 // doubled quotes are folded in place, inside the field's own bytes.
@@ -411,56 +391,7 @@ void WalkLines(const std::string& text, OnLine onLine) {
 
 }  // namespace
 
-std::vector<LanguageLine> ParseLanguageLines(const std::string& fileText) {
-    std::vector<LanguageLine> used;
-    used.reserve(fileText.size() / 64);
-    WalkLines(fileText, [&](std::string_view master, std::string_view translation, bool hasTranslation) {
-        used.push_back({std::string(master), std::string(translation), hasTranslation});
-    });
-    return used;
-}
-
 void ForEachLanguageLine(const std::string& fileText, const LanguageLineVisitor& visit) { WalkLines(fileText, visit); }
-
-void LanguageEntries::AppendMarked(std::string_view piece) {
-    const size_t from = text.size();
-    text.append(piece);
-    SwapEndByte(&text[from], piece.size(), ' ', '~');
-}
-
-void LanguageEntries::AddMarked(std::string_view master, std::string_view translation) {
-    Span span;
-    span.master = text.size();
-    AppendMarked(master);
-    span.translation = text.size();
-    AppendMarked(translation);
-    span.end = text.size();
-    spans.push_back(span);
-}
-
-void LanguageEntries::Reserve(size_t entries, size_t bytes) {
-    spans.reserve(entries);
-    text.reserve(bytes);
-}
-
-std::vector<LanguageEntry> LanguageEntries::ToVector() const {
-    std::vector<LanguageEntry> entries;
-    entries.reserve(size());
-    for (size_t i = 0; i < size(); i++)
-        entries.push_back({std::string(Master(i)), std::string(Translation(i))});
-    return entries;
-}
-
-LanguageEntries ReadLanguageEntries(const std::string& fileText) {
-    LanguageEntries entries;
-    // The texts are never longer than the file; a written entry takes about 64 bytes.
-    entries.Reserve(fileText.size() / 64, fileText.size());
-    WalkLines(fileText, [&](std::string_view master, std::string_view translation, bool) {
-        if (!master.empty())
-            entries.AddMarked(master, translation);
-    });
-    return entries;
-}
 
 // [SECTION] Writer
 

@@ -1,9 +1,11 @@
-// The language file (*.tr) on buffers in memory: the reader that turns a file's
-// text into entries and the writer that turns grid cells into the file's bytes.
+// The language file (*.tr) on buffers in memory: the reader that splits a
+// file's text into its entries' fields and the writer that turns grid cells
+// into the file's bytes.
 //
 // Cell texts show a leading or trailing blank as "~" (space marking). The reader
-// marks the texts it hands out; the writer turns those marker tildes back into
-// blanks. A tilde inside a text is an ordinary character both ways.
+// hands out texts as written and the rows built from them are marked; the writer
+// turns those marker tildes back into blanks. A tilde inside a text is an
+// ordinary character both ways.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -29,63 +31,25 @@ std::string UnmarkSpaces(std::string text);
 // base/Translate.h resolves them instead). Where the comma split would break a
 // line's fields at an escaped quote (\"), the quote stays inside its text.
 
-// One used line of a language file (a line that begins with a double quote
-// once the entries are joined), split into its fields as written in the file.
-struct LanguageLine {
-    std::string master;
-    std::string translation;
-    bool hasTranslation = false;  // the line gave a second field
-};
-
-// Joins every entry onto one line: drops tabs and carriage returns, joins
-// continued quoted pieces and the master and translation lines, drops the
-// semicolon after a closing quote. Nothing after the first NUL byte is kept.
-std::string NormalizeLanguageText(const std::string& text);
-
-// The used lines of a file's text, in file order, with their first two fields
-// unmarked. Lines that do not begin with a double quote are passed over.
-std::vector<LanguageLine> ParseLanguageLines(const std::string& fileText);
-
-// The same lines without a string per field: visit gets each line's fields as
-// views that hold only until it returns (a missing translation reads empty).
+// Hands every used line of a file's text (a line that begins with a double
+// quote once the entries are joined) to visit, in file order, with its first
+// two fields unmarked: as views that hold only until visit returns (a missing
+// translation reads empty). Joining the entries drops tabs and carriage
+// returns, joins continued quoted pieces and the master and translation lines,
+// and drops the semicolon after a closing quote; nothing after the first NUL
+// byte is read. Open and Create take their rows from it (TakeLanguageRows),
+// and so does the merge.
 using LanguageLineVisitor =
     std::function<void(std::string_view master, std::string_view translation, bool hasTranslation)>;
 void ForEachLanguageLine(const std::string& fileText, const LanguageLineVisitor& visit);
 
+// [SECTION] Writer
+
+// A row's two cells, as the writer takes them.
 struct LanguageEntry {
     std::string master;
     std::string translation;
 };
-
-// Many entries in one text buffer, so that a large file costs a few large
-// allocations instead of two per entry. The views hold until the next Add.
-class LanguageEntries {
-public:
-    size_t size() const { return spans.size(); }
-    bool empty() const { return spans.empty(); }
-    std::string_view Master(size_t i) const { return View(spans[i].master, spans[i].translation); }
-    std::string_view Translation(size_t i) const { return View(spans[i].translation, spans[i].end); }
-    // Adds an entry whose texts are space-marked on the way in.
-    void AddMarked(std::string_view master, std::string_view translation);
-    void Reserve(size_t entries, size_t bytes);
-    std::vector<LanguageEntry> ToVector() const;
-
-private:
-    struct Span {
-        size_t master, translation, end;  // where each text begins in text, and where the entry ends
-    };
-    std::string_view View(size_t from, size_t to) const { return std::string_view(text).substr(from, to - from); }
-    void AppendMarked(std::string_view piece);
-
-    std::string text;
-    std::vector<Span> spans;
-};
-
-// The rows a file gives when opened: every used line whose master is not empty,
-// both texts space-marked. A line without a translation gives an empty one.
-LanguageEntries ReadLanguageEntries(const std::string& fileText);
-
-// [SECTION] Writer
 
 // The name the header carries for a file: its name without folder and last
 // extension, every dot turned into a blank ("DE-DE.UTF-8.tr" -> "DE-DE UTF-8").

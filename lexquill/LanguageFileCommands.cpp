@@ -162,20 +162,6 @@ bool lexquill::ReadLanguageFile(const std::string& path, std::string& text) {
 
 // [SECTION] Opening and creating
 
-std::vector<std::string> TakeLanguageRows(std::string&& fileText, bool withTranslations) {
-    std::vector<std::string> cells;
-    // A written entry takes about 64 bytes.
-    cells.reserve(fileText.size() / 64 * 2);
-    ForEachLanguageLine(fileText, [&](std::string_view master, std::string_view translation, bool) {
-        if (master.empty())
-            return;
-        cells.push_back(MarkSpaces(std::string(master)));
-        cells.push_back(withTranslations ? MarkSpaces(std::string(translation)) : std::string());
-    });
-    std::string().swap(fileText);
-    return cells;
-}
-
 void lexquill::LoadLanguageRows(std::string&& text, bool withTranslations) {
     grid.SetRows(TakeLanguageRows(std::move(text), withTranslations));
     grid.ClearModify();

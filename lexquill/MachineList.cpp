@@ -75,18 +75,3 @@ void lexquill::MergeMachineList() {
     }
     grid.ChangeRows([&](ui::GridModel& rows) { MergeMachineLines(rows, std::move(lines)); });
 }
-
-bool MergeMachineLines(ui::GridModel& rows, std::vector<std::string> lines) {
-    if ((int)lines.size() != rows.GetCount())
-        return false;
-    bool changed = false;
-    for (int i = 0; i < (int)lines.size(); i++) {
-        if (rows.Get(i, 1).empty()) {
-            rows.Set(i, 1, RepairMachineLine(std::move(lines[i])));
-            changed = true;
-        }
-    }
-    if (changed)
-        rows.SetModify();
-    return true;
-}

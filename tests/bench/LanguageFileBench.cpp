@@ -10,11 +10,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/Path.h"
 #include "base/SaveFile.h"
 #include "lexquill/LanguageFile.h"
+#include "lexquill/RowCommands.h"
 #include "lexquill/lexquill.h"
+#include "tests/LanguageFileReading.h"
 #include "tests/TestFiles.h"
 #include "tests/bench/BenchData.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -73,21 +77,23 @@ void PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (int64_t)ReadFileBytes(path).size());
 }
 
-// The reader's walk alone: the joined text without the per-entry strings.
-void NormalizeText(benchmark::State& state) {
+// The reader alone: every used line's fields, without a string per field.
+void ReadLines(benchmark::State& state) {
     const std::string& path = BenchFile((int)state.range(0));
     for (auto _ : state) {
-        std::string text = NormalizeLanguageText(ReadFileBytes(path));
-        benchmark::DoNotOptimize(text.data());
+        size_t lines = 0;
+        ForEachLanguageLine(ReadFileBytes(path), [&](std::string_view, std::string_view, bool) { lines++; });
+        benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(state.iterations() * (int64_t)ReadFileBytes(path).size());
 }
 
-void ReadEntries(benchmark::State& state) {
+// The rows Open takes, without the grid.
+void ReadRows(benchmark::State& state) {
     const std::string& path = BenchFile((int)state.range(0));
     for (auto _ : state) {
-        LanguageEntries entries = ReadLanguageEntries(ReadFileBytes(path));
-        benchmark::DoNotOptimize(entries.size());
+        std::vector<std::string> cells = TakeLanguageRows(ReadFileBytes(path), true);
+        benchmark::DoNotOptimize(cells.data());
     }
     state.SetBytesProcessed(state.iterations() * (int64_t)ReadFileBytes(path).size());
 }
@@ -114,7 +120,7 @@ void PlainWrite(benchmark::State& state) {
 }
 
 void WriteFile(benchmark::State& state) {
-    std::vector<LanguageEntry> cells = ReadLanguageEntries(ReadFileBytes(BenchFile((int)state.range(0)))).ToVector();
+    std::vector<LanguageEntry> cells = OpenedEntries(ReadFileBytes(BenchFile((int)state.range(0))));
     TempDir dir;
     std::string path = dir.File("de.tr");
     size_t size = 0;
@@ -157,8 +163,8 @@ void MergeCommand(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PlainRead)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(NormalizeText)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadEntries)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLines)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadRows)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCommand)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWrite)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteFile)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);

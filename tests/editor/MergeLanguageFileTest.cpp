@@ -5,6 +5,7 @@
 
 #include "base/Text.h"
 #include "lexquill/LanguageFile.h"
+#include "tests/LanguageFileReading.h"
 #include "tests/editor/FileCommandsFixture.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(MergeTest, SameAsScanningEveryRow) {
         }
 
         Rows expected = rows;
-        for (const LanguageLine& line : ParseLanguageLines(file)) {
+        for (const LanguageLine& line : ReadLanguageLines(file)) {
             if (base::TrimBoth(line.master).empty())
                 continue;
             bool found = false;

@@ -1,14 +1,16 @@
-// The readers of text files on arbitrary bytes: the steps of the language-file
-// reader (the normalising replacements, the split into lines and the quote-aware
-// field splitter), the start-up loader's parser of language files, and the
-// case-insensitive replace of find and replace with parts of the input.
+// The readers of text files on arbitrary bytes: the language-file reader held
+// against its steps (the normalising replacements, the split into lines and the
+// quote-aware field splitter), the start-up loader's parser of language files,
+// and the case-insensitive replace of find and replace with parts of the input.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/Text.h"
 #include "base/Translate.h"
 #include "lexquill/TextFunctions.h"
+#include "tests/LanguageFileReading.h"
 
 namespace {
 
@@ -42,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& f : fields)
             total += f.size();
         Check(total <= line.size());
+    }
+
+    // The reader gives the lines the steps give, with the same fields wherever
+    // the steps give every field whole.
+    const std::vector<LanguageLine> read = ReadLanguageLines(input);
+    const std::vector<StepsLine> steps = LanguageLinesByTheSteps(input);
+    Check(read.size() == steps.size());
+    for (size_t i = 0; i < read.size(); i++) {
+        const LanguageLine& expected = steps[i].line;
+        if (steps[i].whole)
+            Check(read[i].master == expected.master && read[i].translation == expected.translation &&
+                  read[i].hasTranslation == expected.hasTranslation);
     }
 
     // The first line is the search text, the second the replacement, the rest the text.

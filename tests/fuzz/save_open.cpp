@@ -28,6 +28,7 @@
 #include "base/Text.h"
 #include "lexquill/LanguageFile.h"
 #include "lexquill/RowCommands.h"
+#include "tests/LanguageFileReading.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "ui/GridModel.h"
 
@@ -78,7 +79,7 @@ void CheckHandWrittenFile(const std::vector<LanguageEntry>& texts) {
         if (!master.empty())
             expected.push_back({MarkSpaces(master), MarkSpaces(translation)});
     }
-    std::vector<LanguageEntry> opened = ReadLanguageEntries(file).ToVector();
+    std::vector<LanguageEntry> opened = OpenedEntries(file);
     CheckSame(opened, expected, "a hand-written entry opens as its master and its translation");
 
     std::vector<LanguageEntry> again;
@@ -87,7 +88,7 @@ void CheckHandWrittenFile(const std::vector<LanguageEntry>& texts) {
         if (!master.empty())
             again.push_back({MarkSpaces(master), MarkSpaces(AsReadBack(cell.translation, true))});
     }
-    CheckSame(ReadLanguageEntries(WriteLanguageFile("/tmp/DE-DE.UTF-8.tr", opened)).ToVector(), again,
+    CheckSame(OpenedEntries(WriteLanguageFile("/tmp/DE-DE.UTF-8.tr", opened)), again,
               "the opened cells are saved and come back");
 }
 

@@ -1,4 +1,5 @@
-// The language file on buffers: the reader's entries, the writer's bytes.
+// The language file on buffers: the rows Open takes and the lines the merge
+// takes from the reader, the writer's bytes.
 #include "lexquill/LanguageFile.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/RegExp.h"
-#include "base/Text.h"
-#include "lexquill/TextFunctions.h"
+#include "tests/LanguageFileReading.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ std::string Show(const Entries& entries) {
         s += "[" + e.master + "|" + e.translation + "]";
     return s;
 }
-
-std::string Show(const LanguageEntries& entries) { return Show(entries.ToVector()); }
 
 }  // namespace
 
@@ -143,11 +140,11 @@ TEST(LanguageFileReader, Cases) {
         {"empty file", "", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Show(ReadLanguageEntries(c.file)), Show(c.entries)) << c.what;
+        EXPECT_EQ(Show(OpenedEntries(c.file)), Show(c.entries)) << c.what;
 }
 
 TEST(LanguageFileReader, LinesKeepRawFieldsAndTellMissingTranslation) {
-    std::vector<LanguageLine> lines = ParseLanguageLines("\" a\",\n\t\"b \";\n\"\",\n\t\"x\";\n\"solo\"\n");
+    std::vector<LanguageLine> lines = ReadLanguageLines("\" a\",\n\t\"b \";\n\"\",\n\t\"x\";\n\"solo\"\n");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].master, " a");
     EXPECT_EQ(lines[0].translation, "b ");
@@ -178,88 +175,26 @@ TEST(LanguageFile, RoundTrip) {
                      {"q\"q", "r\"r"},    {"last", ""}};
     Entries expected = cells;
     expected[4] = {"q'q", "r'r"};
-    EXPECT_EQ(Show(ReadLanguageEntries(WriteLanguageFile("/t/de.tr", cells))), Show(expected));
+    EXPECT_EQ(Show(OpenedEntries(WriteLanguageFile("/t/de.tr", cells))), Show(expected));
 }
 
 // The reader walks the text once; the rules it keeps are the five replacements,
 // the split into lines and the comma split. Held against those on many small
 // texts made of the bytes the rules look at. Where an escaped quote makes the
 // comma split break a field (end inside a quoted text or run two into one), the
-// reader keeps the escaped quote inside its text instead; everywhere else the
-// result is the same byte for byte.
+// reader keeps the escaped quote inside its text instead, and so do the steps.
 namespace {
 
-std::string ReplacedText(std::string text) {
-    text = text.substr(0, text.find('\0'));
-    for (const auto& [what, with] : std::vector<std::pair<std::string, std::string>>{
-             {"\t", ""}, {"\r", ""}, {"\"\n\"", ""}, {",\n", ","}, {"\";", "\""}})
-        text = ReplaceAll(text, what, with);
-    return text;
-}
-
-std::string ShowLine(const LanguageLine& l) {
-    return "[" + l.master + "|" + (l.hasTranslation ? l.translation : "-") + "]";
-}
-
-// The fields of a line as the comma split cuts them, quotes kept.
-std::vector<std::string> RawFields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool inside = false;
-    for (char c : line) {
-        if (c == ',' && !inside) {
-            fields.emplace_back();
-            continue;
-        }
-        inside = c == '"' ? !inside : inside;
-        fields.back() += c;
-    }
-    return fields;
-}
-
-// A field is whole when it holds no quote, or is one quoted text (blanks around
-// it allowed) whose inner quotes are escaped by a backslash or doubled; a
-// backslash right before the closing quote is a text ending in a backslash.
-bool IsWhole(const std::string& field) {
-    static base::RegExp whole(R"re(\A(?: *"(?:[^"\\]|\\(?!" *\z).|""|\\(?=" *\z))*" *|[^"]*)\z)re", 0);
-    return whole.Match(field);
-}
-
-struct ReferenceLine {
-    LanguageLine line;
-    bool whole = true;  // the comma split gave every field whole
-};
-
-std::vector<ReferenceLine> ReferenceLines(const std::string& text) {
-    std::vector<ReferenceLine> lines;
-    for (const std::string& line : base::Split(ReplacedText(text), "\n")) {
-        if (line[0] != '"')
-            continue;
-        std::vector<std::string> fields = SplitCsv(line, ',');
-        ReferenceLine r;
-        r.line.master = fields[0];
-        if (fields.size() > 1) {
-            r.line.translation = fields[1];
-            r.line.hasTranslation = true;
-        }
-        for (const std::string& raw : RawFields(line))
-            r.whole = r.whole && IsWhole(raw);
-        lines.push_back(r);
-    }
-    return lines;
-}
-
-// The reader against the steps: the same lines, and the same fields wherever
-// the steps give every field whole. Returns how many lines were not whole.
+// The reader against the steps: the same lines with the same fields. Returns
+// how many lines the plain comma split broke.
 int ExpectSameAsTheSteps(const std::string& text) {
-    std::vector<LanguageLine> read = ParseLanguageLines(text);
-    std::vector<ReferenceLine> reference = ReferenceLines(text);
+    std::vector<LanguageLine> read = ReadLanguageLines(text);
+    std::vector<StepsLine> reference = LanguageLinesByTheSteps(text);
     EXPECT_EQ(read.size(), reference.size()) << testing::PrintToString(text);
     int broken = 0;
     for (size_t i = 0; i < std::min(read.size(), reference.size()); i++) {
-        if (reference[i].whole)
-            EXPECT_EQ(ShowLine(read[i]), ShowLine(reference[i].line)) << testing::PrintToString(text);
-        else
-            broken++;
+        EXPECT_EQ(ShowLine(read[i]), ShowLine(reference[i].line)) << testing::PrintToString(text);
+        broken += reference[i].whole ? 0 : 1;
     }
     return broken;
 }
@@ -283,7 +218,6 @@ TEST(LanguageFileReader, SameAsTheReplacementsOnRandomTexts) {
                 pick = 10;  // long runs of text in every other round
             text += alphabet[pick];
         }
-        ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
         broken += ExpectSameAsTheSteps(text);
         if (HasFailure())
             return;
@@ -313,7 +247,6 @@ TEST(LanguageFileReader, SameAsTheReplacementsOnEntryShapedTexts) {
             }
             text += pick + 1 == sizeof(pieces) / sizeof(pieces[0]) ? std::string(1, '\0') : std::string(pieces[pick]);
         }
-        ASSERT_EQ(NormalizeLanguageText(text), ReplacedText(text)) << testing::PrintToString(text);
         broken += ExpectSameAsTheSteps(text);
         if (HasFailure())
             return;

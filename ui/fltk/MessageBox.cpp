@@ -174,8 +174,8 @@ Point DialogCentre() {
 int RunMessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
     int textW, textH;
     std::vector<PlacedRun> runs = LayOut(text, textW, textH);
-    std::vector<ButtonSpec> specs = ButtonsOf(buttons);
-    int buttonsW = (int)specs.size() * (ButtonW + ButtonGap) - ButtonGap;
+    std::vector<ButtonSpec> choices = ButtonsOf(buttons);
+    int buttonsW = (int)choices.size() * (ButtonW + ButtonGap) - ButtonGap;
     int textX = Margin + IconSize + Margin;
     int w = std::max(textX + textW + Margin, Margin + buttonsW + Margin);
     w = std::max(w, 320);
@@ -192,8 +192,8 @@ int RunMessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Pa
     int bx = w - Margin - buttonsW, by = h - Margin - ButtonH;
     std::vector<BoxButton*> buttonWidgets;
     int pressed = 99;
-    for (const ButtonSpec& spec : specs) {
-        buttonWidgets.push_back(new BoxButton(bx, by, ButtonW, ButtonH, spec.label, spec.result, pressed));
+    for (const ButtonSpec& choice : choices) {
+        buttonWidgets.push_back(new BoxButton(bx, by, ButtonW, ButtonH, choice.label, choice.result, pressed));
         bx += ButtonW + ButtonGap;
     }
     box.end();
