@@ -19,6 +19,8 @@ public:
     // Counts a search of bytes that took seconds.
     void Charge(size_t bytes, double seconds);
     bool IsExhausted() const { return spent > allowed; }
+    // The seconds left to a search of bytes more (none: 0).
+    double Left(size_t bytes) const;
 
 private:
     double allowed;
@@ -47,13 +49,10 @@ public:
     void SetBudget(RegExpBudget* budget);
 
     // Searches s from its start, unanchored. False for no match, for a pattern
-    // that does not compile, for invalid UTF-8 in UTF mode, and when a guard
-    // stops the search or the run (IsRunaway).
+    // that does not compile, and when a guard stops the search or the run
+    // (IsRunaway). In UTF mode, bytes that are not UTF-8 match nothing and no
+    // match spans them; the valid text around them is searched as usual.
     bool Match(const std::string& s);
-    // Match for a text the caller has found to be valid UTF-8 (base::IsValidUtf8),
-    // which spares PCRE2 its own check: a caller that tries many patterns on one
-    // text checks it once.
-    bool MatchValidUtf8(const std::string& s);
 
     // True once a guard stopped a search: the pattern ran away on one text (it
     // backtracks catastrophically, or would need more memory than any linear
@@ -67,6 +66,8 @@ public:
     // Replaces the capture groups of the first match in s by the pieces of r:
     // the texts between each '(' and the next ')'. Group i gets piece i; a group
     // without a piece is deleted; a group that matched empty text stays.
+    // In UTF mode, a text that is not UTF-8 keeps its broken bytes as they are:
+    // a group whose deletion would join those on either side stays.
     // Returns the number of groups of that match, as PCRE2 counts them: the
     // highest-numbered group that took part (0 for none); -1 without a match.
     int Replace(std::string& s, const std::string& r);

@@ -121,7 +121,6 @@ void FilterTerms::StartRow(size_t columnCount) {
     if (lowered.size() < columnCount)
         lowered.resize(columnCount);
     loweredReady.assign(columnCount, 0);
-    utf8State.assign(columnCount, 0);
 }
 
 bool FilterTerms::Matches(const Test& test, int column, const std::vector<std::string>& cells) {
@@ -129,11 +128,7 @@ bool FilterTerms::Matches(const Test& test, int column, const std::vector<std::s
         return false;
     const std::string& cell = cells[column];
     if (test.regex) {
-        if (!utf8State[column])
-            utf8State[column] = base::IsValidUtf8(cell) ? 1 : 2;
-        if (utf8State[column] == 2)
-            return false;  // no pattern matches a text that is not UTF-8
-        if (test.regex->MatchValidUtf8(cell))
+        if (test.regex->Match(cell))
             return true;
         if (test.regex->IsRunaway() && !stoppedTerm)
             stoppedTerm = &test;  // a stopped search is no match

@@ -71,9 +71,6 @@ private:
     // Per row: each cell lower-cased at most once, into buffers kept across rows.
     std::vector<std::string> lowered;
     std::vector<char> loweredReady;
-    // Per row: whether each cell is valid UTF-8 (0 unknown, 1 yes, 2 no), found
-    // once for all the regular expressions that search it.
-    std::vector<char> utf8State;
 };
 
 // ToLower that reuses out's buffer; texts of plain ASCII need no allocation.

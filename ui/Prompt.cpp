@@ -1,5 +1,7 @@
 #include "ui/Prompt.h"
 
+#include <algorithm>
+
 #include "ui/Backend.h"
 #include "ui/FocusReturn.h"
 
@@ -13,7 +15,98 @@ void AddText(Paragraph& p, bool bold, char c) {
     p.back().text += c;
 }
 
+// The limits of FitMessage, in characters. A message box wraps its text some
+// 60 average characters wide; a word keeps its own line, so 80 characters of
+// the widest script stay within the screen's width, and 1,200 characters make
+// some 30 lines.
+constexpr size_t kLongestWord = 80;
+constexpr size_t kMostParagraphs = 12;
+constexpr size_t kMostCharacters = 1200;
+constexpr size_t kLeastParagraphShare = 100;
+const char* const kEllipsis = "\xE2\x80\xA6";
+
+// A paragraph as one text with the boldness of each byte.
+struct FlatParagraph {
+    std::string text;
+    std::vector<char> bold;
+};
+
+FlatParagraph Flatten(const Paragraph& p) {
+    FlatParagraph flat;
+    for (const TextRun& run : p) {
+        flat.text += run.text;
+        flat.bold.insert(flat.bold.end(), run.text.size(), run.bold);
+    }
+    return flat;
+}
+
+Paragraph Unflatten(const FlatParagraph& flat) {
+    Paragraph p;
+    for (size_t i = 0; i < flat.text.size(); ++i)
+        AddText(p, flat.bold[i], flat.text[i]);
+    return p;
+}
+
+bool IsCharacterStart(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// Where the characters of [from, to) start.
+std::vector<size_t> CharacterStarts(const std::string& s, size_t from, size_t to) {
+    std::vector<size_t> starts;
+    for (size_t i = from; i < to; ++i)
+        if (IsCharacterStart(s[i]) || i == from)
+            starts.push_back(i);
+    return starts;
+}
+
+// Keeps the first head and the last tail characters of [from, to), with an
+// ellipsis for the characters between them.
+void CutMiddle(FlatParagraph& flat, size_t from, size_t to, size_t head, size_t tail) {
+    const std::vector<size_t> starts = CharacterStarts(flat.text, from, to);
+    if (starts.size() <= head + tail + 1)
+        return;
+    const size_t cutFrom = starts[head], cutTo = starts[starts.size() - tail];
+    const char bold = flat.bold[cutFrom];
+    const std::string ellipsis = kEllipsis;
+    flat.text.replace(cutFrom, cutTo - cutFrom, ellipsis);
+    flat.bold.erase(flat.bold.begin() + (long)cutFrom, flat.bold.begin() + (long)cutTo);
+    flat.bold.insert(flat.bold.begin() + (long)cutFrom, ellipsis.size(), bold);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+void ShortenLongWords(FlatParagraph& flat) {
+    // From the last word to the first, so that the places before stay valid.
+    size_t end = flat.text.size();
+    while (end > 0) {
+        while (end > 0 && IsBlank(flat.text[end - 1]))
+            --end;
+        size_t start = end;
+        while (start > 0 && !IsBlank(flat.text[start - 1]))
+            --start;
+        if (end - start > kLongestWord)
+            CutMiddle(flat, start, end, kLongestWord / 2 - 1, kLongestWord / 2);
+        end = start;
+    }
+}
+
 }  // namespace
+
+void FitMessage(std::vector<Paragraph>& text) {
+    if (text.empty())
+        return;
+    if (text.size() > kMostParagraphs) {
+        const size_t head = kMostParagraphs / 2, tail = kMostParagraphs - head - 1;
+        text.erase(text.begin() + (long)head, text.end() - (long)tail);
+        text.insert(text.begin() + (long)head, Paragraph{TextRun{kEllipsis, false}});
+    }
+    const size_t share = std::max(kLeastParagraphShare, kMostCharacters / text.size());
+    for (Paragraph& p : text) {
+        FlatParagraph flat = Flatten(p);
+        ShortenLongWords(flat);
+        CutMiddle(flat, 0, flat.text.size(), share / 2, share / 2 - 1);
+        p = Unflatten(flat);
+    }
+}
 
 std::vector<Paragraph> ParseQtf(const std::string& qtf) {
     std::vector<Paragraph> out(1);
@@ -64,24 +157,25 @@ std::string DeQtf(const std::string& text) {
     return out;
 }
 
-int PromptOK(const std::string& qtf) {
+namespace {
+
+int ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& qtf) {
     FocusReturnScope focus;
-    return GetBackend().MessageBox(MessageKind::Information, MessageButtons::Ok, ParseQtf(qtf));
+    std::vector<Paragraph> text = ParseQtf(qtf);
+    FitMessage(text);
+    return GetBackend().MessageBox(kind, buttons, text);
 }
 
-int Exclamation(const std::string& qtf) {
-    FocusReturnScope focus;
-    return GetBackend().MessageBox(MessageKind::Exclamation, MessageButtons::Ok, ParseQtf(qtf));
-}
+}  // namespace
 
-int PromptYesNo(const std::string& qtf) {
-    FocusReturnScope focus;
-    return GetBackend().MessageBox(MessageKind::Question, MessageButtons::YesNo, ParseQtf(qtf));
-}
+int PromptOK(const std::string& qtf) { return ShowMessage(MessageKind::Information, MessageButtons::Ok, qtf); }
+
+int Exclamation(const std::string& qtf) { return ShowMessage(MessageKind::Exclamation, MessageButtons::Ok, qtf); }
+
+int PromptYesNo(const std::string& qtf) { return ShowMessage(MessageKind::Question, MessageButtons::YesNo, qtf); }
 
 int PromptYesNoCancel(const std::string& qtf) {
-    FocusReturnScope focus;
-    return GetBackend().MessageBox(MessageKind::Question, MessageButtons::YesNoCancel, ParseQtf(qtf));
+    return ShowMessage(MessageKind::Question, MessageButtons::YesNoCancel, qtf);
 }
 
 }  // namespace ui

@@ -17,6 +17,12 @@ std::vector<Paragraph> ParseQtf(const std::string& qtf);
 // each line feed becomes a paragraph break.
 std::string DeQtf(const std::string& text);
 
+// Shortens what a message box would show so that the box fits a screen of
+// 1920 x 1080 with its buttons: a word of more than 80 characters, a paragraph
+// longer than its share of the whole, and paragraphs beyond the twelfth lose
+// their middle to an ellipsis. Every prompt below shows its text through it.
+void FitMessage(std::vector<Paragraph>& text);
+
 enum class MessageKind { Information, Exclamation, Question };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 

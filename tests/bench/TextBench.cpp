@@ -36,17 +36,23 @@ void BM_ReplaceAllNoCaseAllCells(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllNoCaseAllCells)->Unit(benchmark::kMillisecond);
 
+// Without and with a run's budget: the difference is what the time guard costs.
 void BM_RegExpMatchAllCells(benchmark::State& state) {
-    base::RegExp re("%[sd]|\\\\n", base::RegExp::UTF8);
+    const bool guarded = state.range(0) != 0;
     for (auto _ : state) {
+        base::RegExpBudget budget;
+        base::RegExp re("%[sd]|\\\\n", base::RegExp::UTF8);
+        if (guarded)
+            re.SetBudget(&budget);
         int hits = 0;
         for (const BenchEntry& e : Entries())
             hits += re.Match(e.master) + re.Match(e.translation);
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations() * Entries().size() * 2);
+    state.SetLabel(guarded ? "with a budget" : "without a budget");
 }
-BENCHMARK(BM_RegExpMatchAllCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegExpMatchAllCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SplitCsvLines(benchmark::State& state) {
     std::vector<std::string> lines;

@@ -219,9 +219,9 @@ TEST_F(FilterBarTest, BadFilterTextsFinish) {
     EXPECT_EQ(Visible(), std::vector<int>{});
     Run("t==" + std::string(100 * 1024, 'x'));
     EXPECT_EQ(Visible(), std::vector<int>{});
-    Load({{"a\xff\xfe", "\xc3"}, {"ok", "ok"}});
+    Load({{"a\xff\xfe", "\xc3"}, {"ok", "ok"}, {"\xff\xfe", "\xc3"}});
     Run("/./");
-    EXPECT_EQ(Visible(), std::vector<int>{1});
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(FilterBarTest, HiddenRowsAreStillSaved) {

@@ -316,13 +316,13 @@ TEST_F(FindReplaceTest, BadBytesAndHugeCells) {
     Run("\xff\xfe", "Y", kPrependKey, kLeftKey);
     EXPECT_EQ(Translations()[0], "Y\xff\xfe foo");
 
-    // A pattern that is not UTF-8 does not compile; cells that are not UTF-8 never match.
+    // A pattern that is not UTF-8 does not compile; in cells that are not UTF-8 the valid text is found.
     Load(cells);
     std::string text = Run("\xc3", "x", kReplaceKey, kRegexKey);
     EXPECT_NE(text.find("Invalid regular expression: "), std::string::npos);
     Load(cells);
     Run("f", "g", kReplaceKey, kRegexKey);
-    EXPECT_EQ(Translations(), (Cells{"\xff\xfe foo", "caf\xc3", huge + "goo", "goo\xc3\xa9"}));
+    EXPECT_EQ(Translations(), (Cells{"\xff\xfe goo", "cag\xc3", huge + "goo", "goo\xc3\xa9"}));
 }
 
 // The whole road: open a file, replace, accept, save under a new name.

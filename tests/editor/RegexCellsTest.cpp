@@ -16,10 +16,17 @@ class RegexCellsTest : public EditorTest {
 protected:
     // One row per translation, as a loaded language file would give them.
     void Load(const std::vector<std::string>& translations) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const std::string& t : translations)
+            rows.emplace_back("m", t);
+        LoadRows(rows);
+    }
+    // One row per pair of master text and translation.
+    void LoadRows(const std::vector<std::pair<std::string, std::string>>& rows) {
         w().grid.Clear();
-        for (int r = 0; r < (int)translations.size(); r++) {
-            w().grid.Set(r, 0, "m");
-            w().grid.Set(r, 1, translations[r]);
+        for (int r = 0; r < (int)rows.size(); r++) {
+            w().grid.Set(r, 0, rows[r].first);
+            w().grid.Set(r, 1, rows[r].second);
         }
         w().grid.ClearModify();
         w().grid.Enable(true);
@@ -124,6 +131,56 @@ TEST_F(RegexCellsTest, PatternSlowOnEveryRowStopsTheRun) {
         ASSERT_EQ(w().grid.Get(r, 1), rows[r]) << r;
 }
 
+// Whatever the order of the texts: the slow column beside an empty one, before
+// or after it, and slow translations between empty ones.
+TEST_F(RegexCellsTest, PatternSlowInOneColumnStopsTheRun) {
+    const std::string slow = "aaaaaaaaaaaaaaaaaab";
+    for (bool slowFirst : {true, false}) {
+        SCOPED_TRACE(slowFirst ? "slow master, empty translation" : "empty master, slow translation");
+        const std::pair<std::string, std::string> row =
+            slowFirst ? std::make_pair(slow, std::string()) : std::make_pair(std::string(), slow);
+        LoadRows(std::vector<std::pair<std::string, std::string>>(20000, row));
+        EXPECT_EQ(Filter("/^(a+)+$/"),
+                  "The filter term '/^(a+)+$/' takes too long on these rows; the filter was stopped.");
+        EXPECT_EQ(w().grid.GetVisibleCount(), 20000);
+
+        std::vector<std::string> translations;
+        for (int r = 0; r < 20000; r++)
+            translations.push_back((r % 2 == 0) == slowFirst ? slow : "");
+        Load(translations);
+        EXPECT_EQ(Replace("^(a+)+$", "x"),
+                  NotFound("^(a+)+$", "The regular expression takes too long on these texts; the search was stopped."));
+        for (int r = 0; r < w().grid.GetCount(); r++)
+            ASSERT_EQ(w().grid.Get(r, 1), translations[r]) << r;
+    }
+}
+
+// Patterns slow from one start position of a long cell, where the JIT counts
+// few of its steps: the run stops all the same, naming the term.
+TEST_F(RegexCellsTest, PatternSlowFromOneStartPositionStopsTheRun) {
+    struct Case {
+        const char* pattern;
+        std::string unit;
+        size_t count;
+    } cases[] = {
+        {"(()..*.......+n..)(jjjjjj)", std::string("jjjj())\0\0", 9), 100000},
+        {".*.+n", "ab ", 300000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::string cell = Repeat(c.unit, c.count);
+        Load({cell, "x"});
+        const std::string text = Filter("/" + std::string(c.pattern) + "/");
+        EXPECT_EQ(text.rfind("The filter term '/" + std::string(c.pattern) + "/' ", 0), 0u) << text;
+        EXPECT_NE(text.find("; the filter was stopped."), std::string::npos) << text;
+        EXPECT_EQ(Visible(), (std::vector<int>{0, 1}));
+
+        const std::string note = Replace(c.pattern, "(Q)");
+        EXPECT_EQ(note.rfind(NotFound(c.pattern, "The regular expression "), 0), 0u) << note;
+        EXPECT_TRUE(w().grid.Get(0, 1) == cell);
+    }
+}
+
 TEST_F(RegexCellsTest, RunawayOnOneCellNamesTheTerm) {
     Load({"aaa", std::string(40, 'a') + "!", "b"});
     EXPECT_EQ(Filter("e==m, t==/(a+)+$/"),
@@ -176,15 +233,32 @@ TEST_F(RegexCellsTest, PatternsMatchingEmptyText) {
     EXPECT_EQ(w().grid.Get(3, 1), "d");
 }
 
+// Bytes that are not UTF-8 match nothing; the valid text around them is found
+// by every pattern, and the bytes stay as they are.
 TEST_F(RegexCellsTest, BytesThatAreNotUtf8) {
-    Load({"caf\xC3", "caf\xC3\xA9", "\xFF"});
+    Load({"caf\xC3", "caf\xC3\xA9", "\xFF", "bad \xFF byte", "x\xFEy",
+          "\xE2"
+          "a\x82\xAC"});
     Filter("t==/caf/");
-    EXPECT_EQ(Visible(), std::vector<int>{1}) << "a cell that is not UTF-8 matches no pattern";
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1}));
+    Filter("/byte/");
+    EXPECT_EQ(Visible(), std::vector<int>{3});
+    Filter("t==/^.$/");
+    EXPECT_EQ(Visible(), std::vector<int>{}) << "a broken byte is no character";
     Filter("t==/\xFF/");
     EXPECT_EQ(Visible(), std::vector<int>{}) << "a pattern that is not UTF-8 matches nothing";
-    EXPECT_EQ(Replace("caf", "K"), Found("caf", "(K)", 1));
-    EXPECT_EQ(w().grid.Get(0, 1), "caf\xC3");
+
+    EXPECT_EQ(Replace("caf", "K"), Found("caf", "(K)", 2));
+    EXPECT_EQ(w().grid.Get(0, 1), "K\xC3");
     EXPECT_EQ(w().grid.Get(1, 1), "K\xC3\xA9");
+    EXPECT_EQ(Replace("y", "z"), Found("y", "(z)", 2));
+    EXPECT_EQ(w().grid.Get(3, 1), "bad \xFF bzte");
+    EXPECT_EQ(w().grid.Get(4, 1), "x\xFEz");
+    // Deleting the "a" would join the broken bytes around it into a euro sign.
+    EXPECT_EQ(Replace("a", ""), Found("a", "()", 2));
+    EXPECT_EQ(w().grid.Get(3, 1), "bd \xFF bzte");
+    EXPECT_EQ(w().grid.Get(5, 1), "\xE2"
+                                  "a\x82\xAC");
     std::string text = Replace("\xFF", "x");
     EXPECT_EQ(text.rfind(NotFound("\xFF", "Invalid regular expression: "), 0), 0u) << text;
 }

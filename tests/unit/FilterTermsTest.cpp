@@ -67,9 +67,13 @@ const TermCase kCases[] = {
     {"/(/", "(", "(", 0, 1},
     {"/(/,abc", "abc", "abc", 2, 2},
     {"/a/b/", "a/b", "", 1, 1},
-    // A cell that is not UTF-8 matches no pattern, but plain text is still found in it.
-    {"/a/", "a\xff", "a", 1, 1},
-    {"/", "\xff", "", 1, 1},
+    // In a cell that is not UTF-8, patterns find its valid text and plain text is found.
+    {"/a/", "a\xff", "a", 2, 1},
+    {"/", "\xff", "", 2, 1},
+    {"/^./",
+     "\xff"
+     "a",
+     "", 0, 1},
     {"a", "a\xff", "", 1, 1},
 };
 

@@ -7,6 +7,17 @@
 
 using namespace base;
 
+namespace {
+
+std::string Repeat(const std::string& unit, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; i++)
+        text += unit;
+    return text;
+}
+
+}  // namespace
+
 TEST(RegExpTest, MatchSearchesUnanchoredAndCaseSensitive) {
     RegExp re("o+b", RegExp::UTF8);
     EXPECT_TRUE(re.Match("foobar"));
@@ -16,18 +27,78 @@ TEST(RegExpTest, MatchSearchesUnanchoredAndCaseSensitive) {
     EXPECT_EQ(re.GetError(), "");
 }
 
-TEST(RegExpTest, UtfModeMatchesCharactersAndRejectsInvalidSubjects) {
+TEST(RegExpTest, UtfModeMatchesCharacters) {
     RegExp re("^.$", RegExp::UTF8);
     EXPECT_TRUE(re.Match("\xC3\xA4"));  // one character of two bytes
-    EXPECT_FALSE(re.Match("\xC3"));
-    EXPECT_FALSE(re.Match("\xFF"));
-    RegExp any("a", RegExp::UTF8);
-    EXPECT_FALSE(any.Match("a\xC3(b"));  // never matches invalid UTF-8
-    std::string s = "a\xC3(";
-    EXPECT_EQ(any.Replace(s, "(x)"), -1);
-    EXPECT_EQ(s, "a\xC3(");
     RegExp bytes("^..$", 0);
     EXPECT_TRUE(bytes.Match("\xC3\xA4"));  // without UTF mode a byte is a character
+}
+
+// Bytes that are not UTF-8 match nothing, not even "." or a negated class, and
+// no match spans them; the valid text around them is found as in any text.
+TEST(RegExpTest, TextsWithBrokenBytes) {
+    struct Case {
+        const char* pattern;
+        std::string subject;
+        const char* replacement;
+        int groups;
+        std::string after;
+    } cases[] = {
+        {"(byte)", "bad \xFF byte", "(word)", 1, "bad \xFF word"},
+        {"(y)", "x\xFEy", "(z)", 1, "x\xFEz"},
+        {"(\xC3\xA4)", "\xC3\xC3\xA4", "(ae)", 1,
+         "\xC3"
+         "ae"},  // a lead byte without its continuation
+        {"(a)",
+         "\xC3"
+         "a",
+         "(x)", 1, "\xC3x"},
+        {"(a)",
+         "\xC3"
+         "a b",
+         "", 1, "\xC3 b"},
+        {"(.)", "\xFF\x80z", "(Q)", 1, "\xFF\x80Q"},
+        {"^.$", "\xC3", "(Q)", -1, "\xC3"},
+        {"(x.y)", "x\xFFy", "(Q)", -1, "x\xFFy"},
+        {"([^a])", "\xFF", "(Q)", -1, "\xFF"},
+        {"^(b)",
+         "\xFF"
+         "b",
+         "(Q)", -1,
+         "\xFF"
+         "b"},  // a broken byte is no start of the text
+        {"(a)$", "a\xFF", "(Q)", -1, "a\xFF"},
+        {"(?<=a)(b)",
+         "a\xFF"
+         "b",
+         "(Q)", -1,
+         "a\xFF"
+         "b"},
+        // Deleting the group would make the euro sign of the broken bytes on either side.
+        {"(a)",
+         "\xE2"
+         "a\x82\xAC",
+         "", 1,
+         "\xE2"
+         "a\x82\xAC"},
+        {"(a)(b)",
+         "\xE2"
+         "ab\x82\xAC",
+         "", 2,
+         "\xE2"
+         "a\x82\xAC"},
+        {"(a)",
+         "\xE2"
+         "a\x82\xAC",
+         "(\xE2)", 1, "\xE2\xE2\x82\xAC"},  // a piece as typed is put in
+    };
+    for (const Case& c : cases) {
+        RegExp re(c.pattern, RegExp::UTF8);
+        std::string s = c.subject;
+        EXPECT_EQ(re.Match(s), c.groups >= 0) << c.pattern;
+        EXPECT_EQ(re.Replace(s, c.replacement), c.groups) << c.pattern;
+        EXPECT_TRUE(s == c.after) << c.pattern;
+    }
 }
 
 TEST(RegExpTest, InvalidPatternIsAnErrorAndNeverMatches) {
@@ -130,6 +201,8 @@ TEST(RegExpTest, LongTextsFindTheFirstMatchAcrossWindows) {
         {"(\xC3\xA4)(\xC3\xB6)", std::string(256 * 1024 - 1, 'x') + "\xC3\xA4\xC3\xB6", 2,
          std::string(256 * 1024 - 1, 'x') + "QR"},
         {"()$", filler, 1, filler},
+        {"(y)", filler + "\xFF" + filler + "y", 1, filler + "\xFF" + filler + "Q"},
+        {"(x\xC3\xA4)", std::string(300 * 1024, '\x80') + "x\xC3\xA4", 1, std::string(300 * 1024, '\x80') + "Q"},
     };
     for (const Case& c : cases) {
         RegExpBudget budget;  // a budget makes the search go window by window
@@ -140,11 +213,6 @@ TEST(RegExpTest, LongTextsFindTheFirstMatchAcrossWindows) {
         EXPECT_TRUE(s == c.after) << c.pattern;
         EXPECT_FALSE(re.IsRunaway()) << c.pattern;
     }
-    RegExpBudget budget;
-    RegExp re("y", RegExp::UTF8);
-    re.SetBudget(&budget);
-    EXPECT_FALSE(re.Match(filler + "\xFF" + filler + "y")) << "invalid UTF-8 anywhere in the text";
-    EXPECT_TRUE(re.MatchValidUtf8(filler + "\xC3\xA4" + filler + "y"));
 }
 
 // A pattern slow at every position of one long text: the budget is looked at
@@ -161,6 +229,31 @@ TEST(RegExpTest, BudgetStopsAPatternSlowAtEveryPositionOfOneText) {
     EXPECT_TRUE(re.IsOverBudget());
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30.0)
         << "without windows this search takes many minutes";
+}
+
+// Patterns that the JIT counts few steps of while it scans the text again and
+// again from one start position: the interpreter, which counts every step,
+// decides there, so the search ends within its limit or the budget.
+TEST(RegExpTest, PatternSlowFromOneStartPositionStops) {
+    std::string unit("jjjj())\0\0", 9);
+    struct Case {
+        const char* pattern;
+        std::string subject;
+    } cases[] = {
+        {"(()..*.......+n..)(jjjjjj)", Repeat(unit, 100000)},
+        {".*.+n", Repeat(unit, 100000)},
+        {"(?:.*.+n)+", Repeat(unit, 28)},
+        {"(.*)(.*)(.*)(.*)(.*)n", Repeat(unit, 28)},
+    };
+    for (const Case& c : cases) {
+        RegExpBudget budget;
+        RegExp re(c.pattern, RegExp::UTF8);
+        re.SetBudget(&budget);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(re.Match(c.subject)) << c.pattern;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30.0)
+            << c.pattern << ": without a bound this search takes minutes";
+    }
 }
 
 // The budget bounds a run of searches that are each just fast enough.
