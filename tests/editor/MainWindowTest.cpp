@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/Translate.h"
+#include "tests/TestCanvas.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
@@ -110,26 +111,6 @@ TEST_F(MainWindowTest, ClosingRightAfterStartAsksNothing) {
     EXPECT_TRUE(backend().messages.empty());
 }
 
-// Keeps the last colour filled into each cell rectangle.
-class CellColours : public ui::Canvas {
-public:
-    std::vector<std::pair<ui::Rect, ui::Color>> fills;
-    ui::Color At(const ui::Rect& cell) const {
-        ui::Color last{0, 0, 0};
-        for (const auto& f : fills)
-            if (f.first == cell)
-                last = f.second;
-        return last;
-    }
-    void FillRect(const ui::Rect& r, ui::Color c) override { fills.push_back({r, c}); }
-    void DrawLine(int, int, int, int, ui::Color) override {}
-    void DrawText(int, int, const std::string&, ui::Color, const ui::Rect&, bool) override {}
-    int GetTextWidth(const std::string& text, bool) override { return 7 * (int)text.size(); }
-    int GetFontHeight() override { return 14; }
-    void DrawImage(int, int, const ui::Image&) override {}
-    void DrawFocusRect(const ui::Rect&) override {}
-};
-
 TEST_F(MainWindowTest, MasterColumnIsColouredByContentEvenUnderTheCursor) {
     Open(FixturePath("markers.tr"));
     ui::GridCtrl& grid = w().grid;
@@ -140,11 +121,11 @@ TEST_F(MainWindowTest, MasterColumnIsColouredByContentEvenUnderTheCursor) {
     grid.SetViewSize({1510, 800});
     for (int cursorRow : {1, 5}) {
         grid.SetCursor(cursorRow, 0);
-        CellColours canvas;
+        TestCanvas canvas;
         grid.Paint(canvas);
         for (int r = 0; r < grid.GetCount(); r++) {
-            EXPECT_EQ(canvas.At(grid.GetCellRect(r, 0)), expected[r]) << "row " << r << ", cursor " << cursorRow;
-            EXPECT_EQ(canvas.At(grid.GetCellRect(r, 1)), plain) << "the translation column is never coloured";
+            EXPECT_EQ(canvas.LastFill(grid.GetCellRect(r, 0)), expected[r]) << "row " << r << ", cursor " << cursorRow;
+            EXPECT_EQ(canvas.LastFill(grid.GetCellRect(r, 1)), plain) << "the translation column is never coloured";
         }
     }
 }

@@ -660,7 +660,7 @@ TEST_F(GridTest, PaintsOnlyTheVisibleRows) {
     w.Fill(200000);
     grid.SetCursor(50000, 1);
     grid.SetFocus();
-    RecordingCanvas canvas;
+    TestCanvas canvas;
     grid.Paint(canvas);
     EXPECT_NE(canvas.FindText("English"), nullptr);
     EXPECT_NE(canvas.FindText("Translation"), nullptr);
@@ -684,20 +684,13 @@ TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
     w.Fill(2);
     grid.Set(0, 2, "y");
     grid.SetCursor(0, 1);
-    RecordingCanvas canvas;
+    TestCanvas canvas;
     grid.Paint(canvas);
     Rect cursor = grid.GetCellRect(0, 1), plain = grid.GetCellRect(1, 1), third = grid.GetCellRect(0, 2);
-    auto lastFill = [&](const Rect& r) {
-        Color c{};
-        for (const auto& f : canvas.fills)
-            if (f.r == r)
-                c = f.color;
-        return c;
-    };
-    EXPECT_NE(lastFill(cursor), GridCtrl::PlainBackground);
-    EXPECT_EQ(lastFill(plain), GridCtrl::PlainBackground);
-    EXPECT_EQ(lastFill(third), (Color{250, 250, 36}));
-    const RecordingCanvas::Text* t = canvas.FindText("t1");
+    EXPECT_NE(canvas.LastFill(cursor), GridCtrl::PlainBackground);
+    EXPECT_EQ(canvas.LastFill(plain), GridCtrl::PlainBackground);
+    EXPECT_EQ(canvas.LastFill(third), (Color{250, 250, 36}));
+    const TestCanvas::Text* t = canvas.FindText("t1");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, plain.x + 4);
     EXPECT_EQ(t->y, plain.y + (26 - 16) / 2);
@@ -719,9 +712,9 @@ TEST_F(GridTest, TheEditedRowPaintsItsLiveTexts) {
         ASSERT_EQ(grid.GetEditRow(), 0);
         ASSERT_EQ(grid.GetEditColumn(), 1);
         EXPECT_FALSE(w.masterEdit.IsShown());
-        RecordingCanvas canvas;
+        TestCanvas canvas;
         grid.Paint(canvas);
-        const RecordingCanvas::Text* t = canvas.FindText("new master");
+        const TestCanvas::Text* t = canvas.FindText("new master");
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->x, grid.GetCellRect(0, 0).x + 4);
         EXPECT_EQ(canvas.FindText("m0"), nullptr);
@@ -736,13 +729,13 @@ TEST_F(GridTest, ADisabledGridPaintsInTheCanvasDisabledColours) {
     grid.Set(0, 1, "t0");
     grid.Set(1, 1, "t1");
     grid.Disable();
-    RecordingCanvas canvas;
+    TestCanvas canvas;
     grid.Paint(canvas);
     ASSERT_FALSE(canvas.fills.empty());
     EXPECT_EQ(canvas.fills[0].color, canvas.GetDisabledBackground());
     for (const char* text : {"English", "Translation", "t1"}) {
         SCOPED_TRACE(text);
-        const RecordingCanvas::Text* t = canvas.FindText(text);
+        const TestCanvas::Text* t = canvas.FindText(text);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->color, canvas.GetDisabledTextColor());
     }
