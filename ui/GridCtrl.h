@@ -32,22 +32,18 @@ public:
     virtual ~Convert() = default;
 };
 
-// Style bits passed to GridDisplay::Paint.
+// Style bits passed to GridDisplay::PaintFixed.
 enum GridStyle : dword {
-    GD_CURSOR = 1,  // the cursor cell
-    GD_SELECT = 2,  // a selected cell
-    GD_FOCUS = 4,   // the grid has the focus
-    GD_READONLY = 8,
-    GD_EVEN = 16,  // an even row (for striping)
+    GD_READONLY = 8,  // the grid takes no input
 };
 
 // Paints one cell. The grid fills the cell with its plain background first,
-// then calls Paint, then draws the grid lines over it.
+// then calls Paint with the cell's colours (the cursor's cell has its own
+// background), then draws the grid lines over it.
 class GridDisplay {
 public:
     virtual ~GridDisplay() = default;
-    virtual void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style, Color& fg,
-                       Color& bg, bool found, int fs, int fe);
+    virtual void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, Color fg, Color bg);
     virtual void PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style);
 };
 

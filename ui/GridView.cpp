@@ -22,8 +22,7 @@ constexpr int MinColumnWidth = 16;
 
 // [SECTION] Cell displays
 
-void GridDisplay::Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword, Color& fg, Color& bg,
-                        bool, int, int) {
+void GridDisplay::Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, Color fg, Color bg) {
     w.FillRect({x, y, cx, cy}, bg);
     if (value.empty())
         return;
@@ -187,18 +186,11 @@ void GridCtrl::PaintRows(Canvas& w) {
         int r = vis[i];
         ForEachShownColumn([&](int c, int x, int cx) {
             bool isCursor = r == cursorRow && c == cursorCol;
-            dword style = (i % 2 == 0 ? (dword)GD_EVEN : 0u) | (focus ? (dword)GD_FOCUS : 0u);
             Color fg = IsEnabled() ? TextColor : w.GetDisabledTextColor();
             Color plain = IsEnabled() ? PlainBackground : w.GetDisabledBackground();
-            Color bg = plain;
-            if (isCursor) {
-                style |= GD_CURSOR;
-                bg = focus ? CursorFocusBackground : CursorBackground;
-            }
-            if (columns[c].editor && columns[c].editor->IsReadOnly())
-                style |= GD_READONLY;
+            Color bg = !isCursor ? plain : focus ? CursorFocusBackground : CursorBackground;
             w.FillRect({x, y, cx, rowHeight}, plain);
-            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, GetRef(r, c), style, fg, bg, false, 0, 0);
+            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, GetRef(r, c), fg, bg);
             w.DrawLine(x + cx - 1, y, x + cx - 1, y + rowHeight - 1, LineColor);
             w.DrawLine(x, y + rowHeight - 1, x + cx - 1, y + rowHeight - 1, LineColor);
             if (isCursor && drawFocus)

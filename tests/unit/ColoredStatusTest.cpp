@@ -56,29 +56,27 @@ TEST(MasterColour, BlankTextsGetNoColour) {
     }
 }
 
+// The grid passes the cell's state as its background: plain, or the cursor's
+// with and without the focus.
 TEST(ColoredStatusPaint, ContentColourReplacesEveryStateBackground) {
-    const ui::dword states[] = {0, ui::GD_CURSOR | ui::GD_FOCUS, ui::GD_SELECT, ui::GD_EVEN};
-    for (ui::dword style : states) {
+    const ui::Color backgrounds[] = {ui::GridCtrl::PlainBackground, {182, 214, 250}, {222, 226, 232}, {0, 0, 128}};
+    for (ui::Color bg : backgrounds) {
         TestCanvas canvas;
         ColoredStatus display;
-        ui::Color fg{10, 20, 30}, bg{0, 0, 128};
-        display.Paint(canvas, 0, 0, 200, 26, "Hello %s", style, fg, bg, false, 0, 0);
-        EXPECT_EQ(bg, kPlaceholder) << style;
-        EXPECT_EQ(fg, (ui::Color{10, 20, 30})) << "the text colour stays the grid's";
-        ASSERT_FALSE(canvas.fills.empty()) << style;
-        EXPECT_EQ(canvas.fills.front().color, kPlaceholder);
+        display.Paint(canvas, 0, 0, 200, 26, "Hello %s", {10, 20, 30}, bg);
+        ASSERT_EQ(canvas.fills.size(), 1u);
+        EXPECT_EQ(canvas.fills[0].color, kPlaceholder);
         ASSERT_EQ(canvas.texts.size(), 1u);
         EXPECT_EQ(canvas.texts[0].text, "Hello %s");
+        EXPECT_EQ(canvas.texts[0].color, (ui::Color{10, 20, 30})) << "the text colour stays the grid's";
     }
 }
 
 TEST(ColoredStatusPaint, BlankCellIsLeftToTheGridsBackground) {
     TestCanvas canvas;
     ColoredStatus display;
-    ui::Color fg{10, 20, 30}, bg{0, 0, 128};
-    display.Paint(canvas, 0, 0, 200, 26, " \t ", ui::GD_CURSOR, fg, bg, false, 0, 0);
+    display.Paint(canvas, 0, 0, 200, 26, " \t ", {10, 20, 30}, {0, 0, 128});
     EXPECT_TRUE(canvas.IsBlank());
-    EXPECT_EQ(bg, (ui::Color{0, 0, 128}));
 }
 
 }  // namespace

@@ -674,10 +674,8 @@ TEST_F(GridTest, PaintsOnlyTheVisibleRows) {
 
 TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
     struct Yellow : GridDisplay {
-        void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& v, dword style, Color& fg, Color& bg,
-                   bool found, int fs, int fe) override {
-            bg = Color{250, 250, 36};
-            GridDisplay::Paint(w, x, y, cx, cy, v, style, fg, bg, found, fs, fe);
+        void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& v, Color fg, Color) override {
+            GridDisplay::Paint(w, x, y, cx, cy, v, fg, Color{250, 250, 36});
         }
     } yellow;
     grid.AddColumn("Third", 50).SetDisplay(yellow);
