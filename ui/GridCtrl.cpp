@@ -76,17 +76,6 @@ void GridCtrl::SetFixed(int r, int c, const std::string& text) {
     Refresh();
 }
 
-int GridCtrl::GetColumnWidth(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].width : 0; }
-
-void GridCtrl::SetColumnWidth(int c, int width) {
-    if (c < 0 || c >= (int)columns.size())
-        return;
-    columns[c].width = std::max(1, width);
-    ComputeShares();
-    PlaceEditor();
-    Refresh();
-}
-
 void GridCtrl::ChildRemoved(Ctrl* child) {
     for (int c = 0; c < (int)columns.size(); ++c)
         if (columns[c].editor == child) {
@@ -97,8 +86,6 @@ void GridCtrl::ChildRemoved(Ctrl* child) {
     if (IsEdit() && !columns[editCol].editor)
         editRow = editCol = -1;
 }
-
-EditField* GridCtrl::GetEditor(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].editor : nullptr; }
 
 GridDisplay* GridCtrl::GetDisplay(int c) const {
     static GridDisplay standard;
@@ -148,7 +135,7 @@ void GridCtrl::SetRows(std::vector<std::string>&& rowCells) {
     model.SetRows(std::move(rowCells));
     if (RowCount() > 0)
         lastAppended = RowCount() - 1;
-    Repaint(false, false);
+    Repaint();
 }
 
 void GridCtrl::ChangeRows(const std::function<void(GridModel&)>& change) {
@@ -177,7 +164,7 @@ void GridCtrl::ChangeRows(const std::function<void(GridModel&)>& change) {
             else
                 editor->SetText(model.Get(r, c));
         }
-    Repaint(false, false);
+    Repaint();
 }
 
 void GridCtrl::Clear(bool clearColumns) {
@@ -214,7 +201,7 @@ void GridCtrl::HideRow(int n, bool refresh) {
 
 void GridCtrl::ShowRows(bool) {
     if (model.ShowRows())
-        Repaint(false, true);
+        Repaint();
 }
 
 int GridCtrl::GetVisibleCount() const { return (int)Visible().size(); }
@@ -222,13 +209,10 @@ int GridCtrl::GetVisibleCount() const { return (int)Visible().size(); }
 void GridCtrl::Ready(bool b) {
     ready = b;
     if (b)
-        Repaint(false, true);
+        Repaint();
 }
 
-// The model keeps its shown rows up to date itself, so there are no rows to recalculate.
-void GridCtrl::Repaint(bool recalcCols, bool) {
-    if (recalcCols && resizeColMode == 1)
-        FitColumns();
+void GridCtrl::Repaint() {
     if (IsEdit() && IsHiddenRow(editRow))
         EndEdit(true);
     ClampScroll();
@@ -408,11 +392,6 @@ bool GridCtrl::MoveRow(int by) {
     return true;
 }
 
-std::string& GridCtrl::ClipboardText() {
-    static std::string text;
-    return text;
-}
-
 void GridCtrl::CopyRow() {
     int r = cursorRow;
     if (r < 0 || r >= RowCount())
@@ -423,7 +402,6 @@ void GridCtrl::CopyRow() {
             text += '\t';
         text += Get(r, c);
     }
-    ClipboardText() = text;
     GetBackend().SetClipboard(text);
 }
 

@@ -78,10 +78,6 @@ public:
     std::string GetColumnName(int c) const;
     // Header cell: row 0 is the header row; c counts data columns.
     void SetFixed(int r, int c, const std::string& text);
-    int GetColumnWidth(int c) const;
-    void SetColumnWidth(int c, int width);
-    EditField* GetEditor(int c) const;
-    GridDisplay* GetDisplay(int c) const;
 
     // [SECTION] Rows, addressed in display order (0 = the first row below the header)
     int GetCount() const { return model.GetCount(); }
@@ -120,17 +116,15 @@ public:
     void ShowRows(bool refresh = false);
     bool IsHiddenRow(int r) const { return model.IsHidden(r); }  // r: data row
     int GetVisibleCount() const;
+    // False suspends layout work (a hide only marks rows); true resumes it and repaints.
     void Ready(bool ready);
-    void Repaint(bool recalcCols = false, bool recalcRows = false);
 
     // [SECTION] Cursor and editing
     int GetCurrentRow() const;  // -1 when there is none
-    int GetCursorColumn() const { return cursorCol; }
     // Moves the cursor to (r, c) as the translator would (fires the row events).
     void SetCursor(int r, int c);
     bool IsEdit() const { return editRow >= 0; }
     int GetEditRow() const { return editRow; }
-    int GetEditColumn() const { return editCol; }
     // Opens the editor on the cursor's cell: every column's editor is loaded with
     // its cell of the row (Get/Set use them while the row is edited), the cursor
     // column's editor is shown over the cell and takes the focus. Moving the
@@ -146,7 +140,6 @@ public:
 
     // [SECTION] The grid's own commands (context menu)
     void SortByColumn(int c);  // header click: sorts by that column, toggling the direction on repeat
-    int GetSortColumn() const { return sortCol; }
     bool MoveRowUp();
     bool MoveRowDown();
     void CopyRow();
@@ -261,14 +254,6 @@ public:
     GridCtrl& Canceling(bool) { return *this; }
     GridCtrl& Navigating(bool) { return *this; }
     GridCtrl& Closing(bool) { return *this; }
-    bool IsOneClickEdit() const { return oneClickEdit; }
-    bool IsInserting() const { return inserting; }
-    bool IsAppending() const { return appending; }
-    bool IsRemoving() const { return removing; }
-    bool IsEditing() const { return editing; }
-    bool IsDrawFocus() const { return drawFocus; }
-    bool IsSorting() const { return sorting; }
-    bool IsSortDescending() const { return sortDescending; }
     int GetRowHeight() const { return rowHeight; }
     ScrollBar& HorzScroll() { return hscroll; }
     ScrollBar& VertScroll() { return vscroll; }
@@ -304,12 +289,6 @@ public:
     void SetViewSize(Size sz);
     Size GetViewSize() const { return viewSize; }
     Rect GetCellRect(int r, int c) const;  // in surface coordinates (scroll applied)
-    // Hit test: -1 for the header row or outside.
-    bool CellAt(int x, int y, int& r, int& c) const;
-    void ScrollIntoView(int r);
-
-    // Clipboard text of the row commands (a test may read it).
-    static std::string& ClipboardText();
 
 protected:
     void ChildRemoved(Ctrl* child) override;
@@ -323,6 +302,7 @@ private:
         GridDisplay* display = nullptr;
         ItemRect item;
     };
+    GridDisplay* GetDisplay(int c) const;
     template <class Value>
     void SetValue(int r, int c, Value&& value);
     bool MoveRow(int by);
@@ -332,6 +312,12 @@ private:
     int VisibleIndex(int r) const { return model.VisibleIndex(r); }
     int RowCount() const { return model.GetCount(); }
     int ColumnX(int c) const;  // left edge without scrolling
+    // Hit test: -1 for the header row or outside.
+    bool CellAt(int x, int y, int& r, int& c) const;
+    void ScrollIntoView(int r);
+    // After a change of rows or of the view: ends an edit whose row was hidden,
+    // keeps the scroll and the editor in place and repaints.
+    void Repaint();
     void MoveCursor(int r, int c, bool byUser);
     bool MoveByRows(int delta);
     bool TabMove(bool forward);

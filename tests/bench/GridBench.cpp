@@ -48,7 +48,6 @@ void BM_GridHideHalfAndRepaint(benchmark::State& state) {
         for (int j = 0; j < g.grid.GetCount(); j += 2)
             g.grid.HideRow(j + 1, true);
         g.grid.Ready(true);
-        g.grid.Repaint(true, true);
         canvas.Clear();
         g.grid.Paint(canvas);
     }

@@ -48,14 +48,13 @@ TEST_F(MainWindowTest, StartsWithThirtyEmptyDisabledRowsAndTheLayout) {
     ASSERT_EQ(grid.GetColumnCount(), 2);
     EXPECT_EQ(grid.GetColumnName(0), "English");
     EXPECT_EQ(grid.GetColumnName(1), "Translation");
-    EXPECT_EQ(grid.GetColumnWidth(0), 755);
-    EXPECT_EQ(grid.GetColumnWidth(1), 755);
+    EXPECT_EQ(grid.GetCellRect(0, 0).cx, 755);
+    EXPECT_EQ(grid.GetCellRect(0, 1).cx, 755);
     EXPECT_EQ(grid.GetCount(), 30);
     for (int r = 0; r < grid.GetCount(); r++)
         EXPECT_TRUE(grid.Get(r, 0).empty() && grid.Get(r, 1).empty()) << r;
     EXPECT_FALSE(grid.IsEnabled());
     EXPECT_FALSE(grid.IsModified());
-    EXPECT_TRUE(grid.IsOneClickEdit());
 
     EXPECT_EQ(w().statusbar.GetText(), StatusHintText);
     EXPECT_TRUE(w().filterOpenButton.IsShown());
@@ -72,6 +71,10 @@ TEST_F(MainWindowTest, StartsWithThirtyEmptyDisabledRowsAndTheLayout) {
     EXPECT_TRUE(w().lastFile.empty());
     EXPECT_TRUE(w().currentFile.empty());
     EXPECT_TRUE(w().translationBackup.empty());
+
+    // A click opens the editor, on another row and on the cursor's row.
+    EXPECT_TRUE(ClickEdits(0, 1));
+    EXPECT_TRUE(ClickEdits(0, 0));
 }
 
 TEST_F(MainWindowTest, HelpPathIsBesideTheExecutableWithOneSlash) {
@@ -86,7 +89,7 @@ TEST_F(MainWindowTest, PlacementIgnoresTheWorkAreasOrigin) {
     backend().workArea = {60, 30, 1800, 1000};
     lexquill window;
     EXPECT_EQ(window.GetRect(), (ui::Rect{200, 40, 1400, 800}));
-    EXPECT_EQ(window.grid.GetColumnWidth(0), 1400 / 2 - 5);
+    EXPECT_EQ(window.grid.GetCellRect(0, 0).cx, 1400 / 2 - 5);
 }
 
 TEST_F(MainWindowTest, ExecutableNameSetsFlagsAndTheGridsRowCommands) {
@@ -96,12 +99,10 @@ TEST_F(MainWindowTest, ExecutableNameSetsFlagsAndTheGridsRowCommands) {
     };
     for (const Case& c :
          {Case{"mylexquillplus", true, true}, Case{"lexquillplus.exe", true, false}, Case{"lexquill", false, false}}) {
-        lexquill window(c.name);
-        EXPECT_EQ(window.advanced, c.advanced) << c.name;
-        EXPECT_EQ(window.machineTranslation, c.machineTranslation) << c.name;
-        EXPECT_EQ(window.grid.IsInserting(), c.advanced) << c.name;
-        EXPECT_EQ(window.grid.IsAppending(), c.advanced) << c.name;
-        EXPECT_EQ(window.grid.IsRemoving(), c.advanced) << c.name;
+        window = std::make_unique<lexquill>(c.name);
+        EXPECT_EQ(w().advanced, c.advanced) << c.name;
+        EXPECT_EQ(w().machineTranslation, c.machineTranslation) << c.name;
+        EXPECT_EQ(GridMenuHasRowCommands(), c.advanced) << c.name;
     }
 }
 

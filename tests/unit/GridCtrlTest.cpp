@@ -92,7 +92,8 @@ TEST_F(GridTest, HeaderClicksSortStablyAndToggle) {
     EXPECT_EQ(w.Column(1), "2,0,1,3,4");
     grid.LeftDown(grid.GetCellRect(0, 1).x + 20, 10, 0);  // another column replaces the order
     EXPECT_EQ(w.Column(1), "0,1,2,3,4");
-    EXPECT_EQ(grid.GetSortColumn(), 1);
+    grid.LeftDown(grid.GetCellRect(0, 1).x + 20, 10, 0);  // and a second click on it turns it
+    EXPECT_EQ(w.Column(1), "4,3,2,1,0");
 }
 
 TEST_F(GridTest, SortKeepsCursorOnItsRow) {
@@ -148,11 +149,8 @@ TEST_F(GridTest, HidingUnderReadyFalseIsSeenAfterReady) {
     for (int j = 0; j < 1000; j += 2)
         grid.HideRow(j + 1, true);
     grid.Ready(true);
-    grid.Repaint(true, true);
     EXPECT_EQ(grid.GetVisibleCount(), 500);
-    int r, c;
-    ASSERT_TRUE(grid.CellAt(5, GridCtrl::HeaderHeight + 3, r, c));
-    EXPECT_EQ(r, 1);  // the first visible row
+    EXPECT_EQ(grid.GetCellRect(1, 0).y, GridCtrl::HeaderHeight);  // the first visible row
 }
 
 TEST_F(GridTest, KeysSkipHiddenRows) {
@@ -186,7 +184,7 @@ TEST_F(GridTest, CurrentRowFollowsAppendsUntilTheCursorMoves) {
 TEST_F(GridTest, RowEventsComeBeforeAndAfterTheCursorMoves) {
     w.Fill(3);
     std::vector<std::string> log;
-    grid.WhenBeforeChangeRow = [&] { log.push_back("before " + std::to_string(grid.GetCursorColumn())); };
+    grid.WhenBeforeChangeRow = [&] { log.push_back("before " + std::to_string(grid.GetCurrentRow())); };
     grid.WhenChangeRow = [&] { log.push_back("after " + std::to_string(grid.GetCurrentRow())); };
     grid.SetCursor(1, 0);
     grid.SetCursor(1, 1);  // same row: no events
@@ -401,7 +399,7 @@ TEST_F(GridTest, TabAndEnterMoveCellByCellAndNeverAppend) {
     for (const Step& s : steps) {
         EXPECT_TRUE(DispatchKey(s.key));
         EXPECT_EQ(grid.GetCurrentRow(), s.row);
-        EXPECT_EQ(grid.GetCursorColumn(), s.col);
+        EXPECT_EQ(w.PaintedCursorColumn(), s.col);
     }
     EXPECT_EQ(grid.GetCount(), 2);
 }
@@ -417,7 +415,7 @@ TEST_F(GridTest, TabAcceptsTheEditAndTheRowEventsRun) {
     EXPECT_EQ(grid.Get(0, 1), "new");
     EXPECT_TRUE(grid.IsModified());
     EXPECT_EQ(grid.GetEditRow(), 1);
-    EXPECT_EQ(grid.GetEditColumn(), 0);
+    EXPECT_EQ(w.ShownEditor(), 0);
     EXPECT_TRUE(w.masterEdit.HasFocus());
 }
 
@@ -429,7 +427,7 @@ TEST_F(GridTest, CtrlFIsTakenByTheGridAndItsEditors) {
     grid.DoEdit();
     EXPECT_TRUE(DispatchKey(K_CTRL_F));
     EXPECT_TRUE(grid.IsEdit());  // nothing else happened
-    EXPECT_EQ(grid.GetEditColumn(), 1);
+    EXPECT_EQ(w.ShownEditor(), 1);
     grid.Searching(false);
     EXPECT_FALSE(grid.Key(K_CTRL_F, 1));
 }
@@ -462,7 +460,7 @@ TEST_F(GridTest, OneClickEditOpensTheEditorOnClick) {
     p = w.CellCentre(1, 1);
     grid.LeftDown(p.x, p.y, 0);
     EXPECT_EQ(grid.GetEditRow(), 1);
-    EXPECT_EQ(grid.GetEditColumn(), 1);
+    EXPECT_EQ(w.ShownEditor(), 1);
 }
 
 TEST_F(GridTest, DoubleClickOpensTheEditor) {
@@ -470,32 +468,34 @@ TEST_F(GridTest, DoubleClickOpensTheEditor) {
     Point p = w.CellCentre(0, 0);
     grid.LeftDouble(p.x, p.y, 0);
     EXPECT_EQ(grid.GetEditRow(), 0);
-    EXPECT_EQ(grid.GetEditColumn(), 0);
+    EXPECT_EQ(w.ShownEditor(), 0);
 }
 
 TEST_F(GridTest, DraggingAHeaderBorderKeepsTheTotalWidth) {
     w.Fill(3);
+    grid.Set(0, 0, "z");
+    grid.Set(0, 1, "z");
     int view = grid.GetViewSize().cx;
-    EXPECT_EQ(grid.GetColumnWidth(0) + grid.GetColumnWidth(1), view);
-    int border = grid.GetColumnWidth(0);
+    EXPECT_EQ(w.Width(0) + w.Width(1), view);
+    int border = w.Width(0);
     grid.LeftDown(border + 2, 10, 0);
     grid.LeftDrag(border + 52, 10);
     grid.LeftUp(border + 52, 10);
-    EXPECT_EQ(grid.GetColumnWidth(0), border + 50);
-    EXPECT_EQ(grid.GetColumnWidth(1), view - border - 50);
-    EXPECT_EQ(grid.GetSortColumn(), -1);  // a border press does not sort
+    EXPECT_EQ(w.Width(0), border + 50);
+    EXPECT_EQ(w.Width(1), view - border - 50);
+    EXPECT_EQ(w.Column(0), "z,m1,m2");  // a border press does not sort
     // Widths stay proportional when the view changes.
     grid.SetViewSize({view * 2, grid.GetViewSize().cy});
-    EXPECT_EQ(grid.GetColumnWidth(0), 2 * (border + 50));
-    EXPECT_EQ(grid.GetColumnWidth(0) + grid.GetColumnWidth(1), view * 2);
+    EXPECT_EQ(w.Width(0), 2 * (border + 50));
+    EXPECT_EQ(w.Width(0) + w.Width(1), view * 2);
 }
 
 TEST_F(GridTest, DragBelowTheHeaderDoesNotResize) {
     w.Fill(3);
-    int border = grid.GetColumnWidth(0);
+    int border = w.Width(0);
     grid.LeftDown(border + 1, GridCtrl::HeaderHeight + 10, 0);
     grid.LeftDrag(border + 60, GridCtrl::HeaderHeight + 10);
-    EXPECT_EQ(grid.GetColumnWidth(0), border);
+    EXPECT_EQ(w.Width(0), border);
 }
 
 TEST_F(GridTest, MouseWheelScrollsByRows) {
@@ -708,8 +708,7 @@ TEST_F(GridTest, TheEditedRowPaintsItsLiveTexts) {
         w.masterEdit.PeerEdited("new master", 10, 10);
         ASSERT_TRUE(DispatchKey(key));
         ASSERT_EQ(grid.GetEditRow(), 0);
-        ASSERT_EQ(grid.GetEditColumn(), 1);
-        EXPECT_FALSE(w.masterEdit.IsShown());
+        ASSERT_EQ(w.ShownEditor(), 1);
         TestCanvas canvas;
         grid.Paint(canvas);
         const TestCanvas::Text* t = canvas.FindText("new master");
@@ -759,7 +758,6 @@ TEST(GridLifetime, AnEditorDestroyedFirstIsForgotten) {
         ASSERT_TRUE(grid.IsEdit());
     }
     EXPECT_FALSE(grid.IsEdit());
-    EXPECT_EQ(grid.GetEditor(0), nullptr);
     EXPECT_EQ(grid.Get(0, 0), "a");
     grid.DoEdit();
     EXPECT_FALSE(grid.IsEdit());

@@ -39,6 +39,19 @@ struct GridWindow {
             out += (r ? "," : "") + grid.Get(r, c);
         return out;
     }
+    int Width(int c) const { return grid.GetCellRect(0, c).cx; }
+    // The column of the cell the grid paints its focus rectangle around (-1: none).
+    int PaintedCursorColumn() {
+        TestCanvas canvas;
+        grid.Paint(canvas);
+        for (const ui::Rect& focus : canvas.focusRects)
+            for (int c = 0; c < grid.GetColumnCount(); ++c)
+                if (focus.x == grid.GetCellRect(grid.GetCurrentRow(), c).x)
+                    return c;
+        return -1;
+    }
+    // The column whose editor shows (-1: none).
+    int ShownEditor() const { return masterEdit.IsShown() ? 0 : translationEdit.IsShown() ? 1 : -1; }
     // Centre of a data cell on the grid's surface.
     ui::Point CellCentre(int r, int c) const {
         ui::Rect rc = grid.GetCellRect(r, c);
