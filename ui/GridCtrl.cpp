@@ -59,7 +59,7 @@ GridCtrl::ItemRect& GridCtrl::AddColumn(const std::string& name, int width, bool
     col.item.column = (int)columns.size() - 1;
     model.SetColumnCount(std::max(model.GetColumnCount(), (int)columns.size()));
     ComputeShares();
-    if (resizeColMode == 1)
+    if (options.resizeColMode == 1)
         FitColumns();
     Refresh();
     return col.item;
@@ -252,7 +252,7 @@ void GridCtrl::MoveCursor(int r, int c, bool byUser) {
     cursorCol = c;
     if (IsEdit()) {
         // Within the edited row the edit goes on in the new cell.
-        if (editing && columns[c].editor)
+        if (options.editing && columns[c].editor)
             DoEdit();
         else
             EndEdit(true);
@@ -264,7 +264,7 @@ void GridCtrl::MoveCursor(int r, int c, bool byUser) {
 // [SECTION] Editing
 
 void GridCtrl::DoEdit() {
-    if (!editing || !IsEnabled())
+    if (!options.editing || !IsEnabled())
         return;
     int r = cursorRow, c = cursorCol;
     if (r < 0 || r >= RowCount() || c < 0 || c >= (int)columns.size() || model.IsHidden(r))
@@ -479,7 +479,7 @@ void GridCtrl::RemoveRow() {
     int r = cursorRow;
     if (r < 0 || r >= RowCount())
         return;
-    if (askRemove) {
+    if (options.askRemove) {
         std::string question = base::t_(kDeleteQuestion);
         size_t at = question.find("%s");
         if (at != std::string::npos)
@@ -505,36 +505,36 @@ void GridCtrl::RemoveRow() {
 void GridCtrl::ContextMenu(Bar& bar) {
     bool hasRow = cursorRow >= 0 && cursorRow < RowCount();
     bool hasEditor = hasRow && cursorCol >= 0 && cursorCol < (int)columns.size() && columns[cursorCol].editor;
-    if (editing)
+    if (options.editing)
         bar.Add(hasEditor, base::t_(kEditText), [this] { DoEdit(); });
-    if (moving) {
+    if (options.moving) {
         bar.Add(hasRow && cursorRow > 0, base::t_(kMoveUpText), [this] { MoveRowUp(); });
         bar.Add(hasRow && cursorRow + 1 < RowCount(), base::t_(kMoveDownText), [this] { MoveRowDown(); });
     }
-    if (clipboard) {
+    if (options.clipboard) {
         if (!bar.IsEmpty())
             bar.Separator();
         bar.Add(hasRow, base::t_(kCopyText), [this] { CopyRow(); });
         bar.Add(hasRow, base::t_(kCutText), [this] { CutRow(); });
         bar.Add(hasRow, base::t_(kPasteText), [this] { PasteRow(); });
-        if (extraPaste) {
-            bool enabled = hasRow && !fixedPaste;
+        if (options.extraPaste) {
+            bool enabled = hasRow && !options.fixedPaste;
             bar.Sub(base::t_(kPasteAsText), [this, enabled](Bar& sub) {
                 sub.Add(enabled, base::t_(kPasteAsRowsText), [this] { PasteRow(); });
                 sub.Add(enabled, base::t_(kPasteAsCellsText), [this] { PasteRow(); });
             });
         }
     }
-    if (inserting || appending || duplicating || removing) {
+    if (options.inserting || options.appending || options.duplicating || options.removing) {
         if (!bar.IsEmpty())
             bar.Separator();
-        if (inserting)
+        if (options.inserting)
             bar.Add(base::t_(kInsertText), [this] { InsertRow(); });
-        if (appending)
+        if (options.appending)
             bar.Add(base::t_(kAppendText), [this] { AppendRow(); });
-        if (duplicating)
+        if (options.duplicating)
             bar.Add(hasRow, base::t_(kDuplicateText), [this] { DuplicateRow(); });
-        if (removing)
+        if (options.removing)
             bar.Add(hasRow, base::t_(kDeleteText), [this] { RemoveRow(); });
     }
 }

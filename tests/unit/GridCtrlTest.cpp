@@ -108,17 +108,20 @@ TEST_F(GridTest, SortKeepsCursorOnItsRow) {
 
 TEST_F(GridTest, MoveUpAndDownReorderAndMarkModified) {
     w.Fill(3);
-    grid.SetCursor(1, 0);
-    EXPECT_TRUE(grid.MoveRowUp());
+    w.ChooseFromMenu(1, 0, "Move up");
     EXPECT_EQ(w.Column(0), "m1,m0,m2");
     EXPECT_EQ(grid.GetCurrentRow(), 0);
     EXPECT_TRUE(grid.IsModified());
-    EXPECT_FALSE(grid.MoveRowUp());  // already first
     grid.ClearModify();
-    EXPECT_TRUE(grid.MoveRowDown());
-    EXPECT_TRUE(grid.MoveRowDown());
+    w.ChooseFromMenu(0, 0, "Move up");  // already first
+    EXPECT_EQ(w.Column(0), "m1,m0,m2");
+    EXPECT_FALSE(grid.IsModified());
+    w.ChooseFromMenu(0, 0, "Move down");
+    w.ChooseFromMenu(1, 0, "Move down");
     EXPECT_EQ(w.Column(0), "m0,m2,m1");
-    EXPECT_FALSE(grid.MoveRowDown());
+    EXPECT_EQ(grid.GetCurrentRow(), 2);
+    w.ChooseFromMenu(2, 0, "Move down");  // already last
+    EXPECT_EQ(w.Column(0), "m0,m2,m1");
     EXPECT_TRUE(grid.IsModified());
 }
 
@@ -522,9 +525,7 @@ TEST_F(GridTest, ContextMenuContents) {
     for (const Case& c : cases) {
         GridWindow gw(c.advanced);
         gw.Fill(3);
-        gw.backend().ChooseMenu("");
-        Point p = gw.CellCentre(1, 1);
-        gw.grid.RightDown(p.x, p.y);
+        gw.ChooseFromMenu(1, 1, "");
         EXPECT_EQ(gw.grid.GetCurrentRow(), 1);
         ASSERT_EQ(gw.backend().popupMenus.size(), 1u);
         EXPECT_EQ(gw.backend().popupMenus[0], c.menu);
@@ -558,10 +559,8 @@ TEST_F(GridTest, ContextMenuTextsAreExportedAndTranslated) {
         base::AddTranslation(text, "<" + text + ">");
     GridWindow gw(true);
     gw.Fill(3);
-    gw.backend().ChooseMenu("<Delete>");
     gw.backend().Answer(0);
-    Point p = gw.CellCentre(1, 1);
-    gw.grid.RightDown(p.x, p.y);
+    gw.ChooseFromMenu(1, 1, "<Delete>");
     base::ClearTranslations();
     ASSERT_EQ(gw.backend().popupMenus.size(), 1u);
     EXPECT_EQ(gw.backend().popupMenus[0],
@@ -598,9 +597,7 @@ TEST_F(GridTest, DeleteAsksFirst) {
         w.Fill(3);
         w.backend().ClearRecords();
         w.backend().Answer(c.answer);
-        w.backend().ChooseMenu("Delete");
-        Point p = w.CellCentre(1, 0);
-        grid.RightDown(p.x, p.y);
+        w.ChooseFromMenu(1, 0, "Delete");
         ASSERT_EQ(w.backend().messages.size(), 1u);
         EXPECT_EQ(w.backend().messages[0].text, "Do you really want to delete selected row ?");
         EXPECT_EQ(w.backend().messages[0].buttons, MessageButtons::YesNo);
@@ -625,9 +622,7 @@ TEST_F(GridTest, MenuMoveInsertAppendMarkModified) {
         SCOPED_TRACE(c.item);
         grid.Clear();
         w.Fill(3);
-        w.backend().ChooseMenu(c.item);
-        Point p = w.CellCentre(1, 0);
-        grid.RightDown(p.x, p.y);
+        w.ChooseFromMenu(1, 0, c.item);
         EXPECT_EQ(w.Column(0), c.order);
         EXPECT_EQ(grid.GetCount(), c.count);
         EXPECT_TRUE(grid.IsModified());
@@ -636,18 +631,15 @@ TEST_F(GridTest, MenuMoveInsertAppendMarkModified) {
 
 TEST_F(GridTest, CopyCutPasteUseTheClipboard) {
     w.Fill(3);
-    grid.SetCursor(0, 0);
-    grid.CopyRow();
+    w.ChooseFromMenu(0, 0, "Copy");
     EXPECT_EQ(w.backend().clipboard, "m0\tt0");
     EXPECT_FALSE(grid.IsModified());
-    grid.SetCursor(2, 0);
-    grid.PasteRow();
+    w.ChooseFromMenu(2, 0, "Paste");
     EXPECT_EQ(grid.Get(2, 0), "m0");
     EXPECT_EQ(grid.Get(2, 1), "t0");
     EXPECT_TRUE(grid.IsModified());
     grid.ClearModify();
-    grid.SetCursor(1, 0);
-    grid.CutRow();
+    w.ChooseFromMenu(1, 0, "Cut");
     EXPECT_EQ(w.backend().clipboard, "m1\tt1");
     EXPECT_EQ(grid.Get(1, 0), "");
     EXPECT_TRUE(grid.IsModified());

@@ -39,6 +39,12 @@ struct GridWindow {
             out += (r ? "," : "") + grid.Get(r, c);
         return out;
     }
+    // Right-clicks cell (r, c) and chooses item ("": nothing) from the grid's context menu.
+    void ChooseFromMenu(int r, int c, const std::string& item) {
+        backend().ChooseMenu(item);
+        ui::Point p = CellCentre(r, c);
+        grid.RightDown(p.x, p.y);
+    }
     int Width(int c) const { return grid.GetCellRect(0, c).cx; }
     // The column of the cell the grid paints its focus rectangle around (-1: none).
     int PaintedCursorColumn() {
