@@ -32,13 +32,12 @@ bool MasterColour(const std::string& text, ui::Color& colour) {
     return true;
 }
 
-void ColoredStatus::Paint(ui::Canvas& w, int x, int y, int cx, int cy, const std::string& value, ui::dword style,
-                          ui::Color& fg, ui::Color& bg, bool found, int fs, int fe) {
+void ColoredStatus::Paint(ui::Canvas& w, int x, int y, int cx, int cy, const std::string& value, ui::Color fg,
+                          ui::Color) {
     // A blank master cell keeps the plain background the grid has already filled.
     ui::Color colour;
     if (!MasterColour(value, colour))
         return;
     // The content colour replaces the background in every state, the cursor cell's included.
-    bg = colour;
-    ui::GridDisplay::Paint(w, x, y, cx, cy, value, style, fg, bg, found, fs, fe);
+    ui::GridDisplay::Paint(w, x, y, cx, cy, value, fg, colour);
 }

@@ -13,6 +13,6 @@ bool MasterColour(const std::string& text, ui::Color& colour);
 
 class ColoredStatus : public ui::GridDisplay {
 public:
-    void Paint(ui::Canvas& w, int x, int y, int cx, int cy, const std::string& value, ui::dword style, ui::Color& fg,
-               ui::Color& bg, bool found, int fs, int fe) override;
+    void Paint(ui::Canvas& w, int x, int y, int cx, int cy, const std::string& value, ui::Color fg,
+               ui::Color bg) override;
 };

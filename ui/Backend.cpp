@@ -1,5 +1,7 @@
 #include "ui/Backend.h"
 
+#include "ui/Progress.h"
+#include "ui/Prompt.h"
 #include "ui/TopWindow.h"
 
 namespace ui {
@@ -10,7 +12,6 @@ namespace {
 // with its default and ends every modal loop at once.
 class NullBackend : public Backend {
 public:
-    const char* Name() const override { return "null"; }
     std::unique_ptr<CtrlPeer> CreatePeer(Ctrl&) override { return nullptr; }
     void RunLoop(TopWindow& window) override {
         if (!window.IsLoopBroken())

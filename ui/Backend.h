@@ -1,25 +1,30 @@
 // What a GUI backend provides. The model calls it; each build links one
 // implementation (gtk3, fltk) and the tests link the headless one.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/Bar.h"
-#include "ui/Ctrl.h"
-#include "ui/FileSel.h"
-#include "ui/Progress.h"
-#include "ui/Prompt.h"
+#include "ui/Geometry.h"
 
 namespace ui {
 
+class Bar;
+class Ctrl;
+class CtrlPeer;
+class FileSel;
+class ProgressPeer;
 class TopWindow;
+struct TextRun;
+enum class MessageKind;
+enum class MessageButtons;
+using MenuBuilder = std::function<void(Bar&)>;  // as ui/Bar.h declares them
+using Paragraph = std::vector<TextRun>;         // and ui/Prompt.h
 
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual const char* Name() const = 0;
-
     // Peers for a control of any kind (dynamic_cast tells the kind).
     virtual std::unique_ptr<CtrlPeer> CreatePeer(Ctrl& ctrl) = 0;
     // Runs events until window.IsLoopBroken(). Nested calls nest loops.

@@ -14,10 +14,8 @@ public:
     virtual void DrawLine(int x1, int y1, int x2, int y2, Color c) = 0;
     // Draws one line of UTF-8 text with its top-left at (x, y), clipped to clip.
     // Control bytes are drawn as blanks; invalid UTF-8 must not crash.
-    virtual void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip, bool bold = false) = 0;
-    virtual int GetTextWidth(const std::string& text, bool bold = false) = 0;
+    virtual void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip) = 0;
     virtual int GetFontHeight() = 0;
-    virtual void DrawImage(int x, int y, const Image& image) = 0;
     // A dotted rectangle around the cursor cell.
     virtual void DrawFocusRect(const Rect& r) = 0;
     // The toolkit's colours of a control that takes no input.

@@ -59,7 +59,7 @@ GridCtrl::ItemRect& GridCtrl::AddColumn(const std::string& name, int width, bool
     col.item.column = (int)columns.size() - 1;
     model.SetColumnCount(std::max(model.GetColumnCount(), (int)columns.size()));
     ComputeShares();
-    if (resizeColMode == 1)
+    if (options.resizeColMode == 1)
         FitColumns();
     Refresh();
     return col.item;
@@ -76,17 +76,6 @@ void GridCtrl::SetFixed(int r, int c, const std::string& text) {
     Refresh();
 }
 
-int GridCtrl::GetColumnWidth(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].width : 0; }
-
-void GridCtrl::SetColumnWidth(int c, int width) {
-    if (c < 0 || c >= (int)columns.size())
-        return;
-    columns[c].width = std::max(1, width);
-    ComputeShares();
-    PlaceEditor();
-    Refresh();
-}
-
 void GridCtrl::ChildRemoved(Ctrl* child) {
     for (int c = 0; c < (int)columns.size(); ++c)
         if (columns[c].editor == child) {
@@ -97,8 +86,6 @@ void GridCtrl::ChildRemoved(Ctrl* child) {
     if (IsEdit() && !columns[editCol].editor)
         editRow = editCol = -1;
 }
-
-EditField* GridCtrl::GetEditor(int c) const { return c >= 0 && c < (int)columns.size() ? columns[c].editor : nullptr; }
 
 GridDisplay* GridCtrl::GetDisplay(int c) const {
     static GridDisplay standard;
@@ -148,7 +135,7 @@ void GridCtrl::SetRows(std::vector<std::string>&& rowCells) {
     model.SetRows(std::move(rowCells));
     if (RowCount() > 0)
         lastAppended = RowCount() - 1;
-    Repaint(false, false);
+    Repaint();
 }
 
 void GridCtrl::ChangeRows(const std::function<void(GridModel&)>& change) {
@@ -177,7 +164,7 @@ void GridCtrl::ChangeRows(const std::function<void(GridModel&)>& change) {
             else
                 editor->SetText(model.Get(r, c));
         }
-    Repaint(false, false);
+    Repaint();
 }
 
 void GridCtrl::Clear(bool clearColumns) {
@@ -214,7 +201,7 @@ void GridCtrl::HideRow(int n, bool refresh) {
 
 void GridCtrl::ShowRows(bool) {
     if (model.ShowRows())
-        Repaint(false, true);
+        Repaint();
 }
 
 int GridCtrl::GetVisibleCount() const { return (int)Visible().size(); }
@@ -222,13 +209,10 @@ int GridCtrl::GetVisibleCount() const { return (int)Visible().size(); }
 void GridCtrl::Ready(bool b) {
     ready = b;
     if (b)
-        Repaint(false, true);
+        Repaint();
 }
 
-// The model keeps its shown rows up to date itself, so there are no rows to recalculate.
-void GridCtrl::Repaint(bool recalcCols, bool) {
-    if (recalcCols && resizeColMode == 1)
-        FitColumns();
+void GridCtrl::Repaint() {
     if (IsEdit() && IsHiddenRow(editRow))
         EndEdit(true);
     ClampScroll();
@@ -268,7 +252,7 @@ void GridCtrl::MoveCursor(int r, int c, bool byUser) {
     cursorCol = c;
     if (IsEdit()) {
         // Within the edited row the edit goes on in the new cell.
-        if (editing && columns[c].editor)
+        if (options.editing && columns[c].editor)
             DoEdit();
         else
             EndEdit(true);
@@ -280,7 +264,7 @@ void GridCtrl::MoveCursor(int r, int c, bool byUser) {
 // [SECTION] Editing
 
 void GridCtrl::DoEdit() {
-    if (!editing || !IsEnabled())
+    if (!options.editing || !IsEnabled())
         return;
     int r = cursorRow, c = cursorCol;
     if (r < 0 || r >= RowCount() || c < 0 || c >= (int)columns.size() || model.IsHidden(r))
@@ -408,11 +392,6 @@ bool GridCtrl::MoveRow(int by) {
     return true;
 }
 
-std::string& GridCtrl::ClipboardText() {
-    static std::string text;
-    return text;
-}
-
 void GridCtrl::CopyRow() {
     int r = cursorRow;
     if (r < 0 || r >= RowCount())
@@ -423,7 +402,6 @@ void GridCtrl::CopyRow() {
             text += '\t';
         text += Get(r, c);
     }
-    ClipboardText() = text;
     GetBackend().SetClipboard(text);
 }
 
@@ -501,7 +479,7 @@ void GridCtrl::RemoveRow() {
     int r = cursorRow;
     if (r < 0 || r >= RowCount())
         return;
-    if (askRemove) {
+    if (options.askRemove) {
         std::string question = base::t_(kDeleteQuestion);
         size_t at = question.find("%s");
         if (at != std::string::npos)
@@ -527,36 +505,36 @@ void GridCtrl::RemoveRow() {
 void GridCtrl::ContextMenu(Bar& bar) {
     bool hasRow = cursorRow >= 0 && cursorRow < RowCount();
     bool hasEditor = hasRow && cursorCol >= 0 && cursorCol < (int)columns.size() && columns[cursorCol].editor;
-    if (editing)
+    if (options.editing)
         bar.Add(hasEditor, base::t_(kEditText), [this] { DoEdit(); });
-    if (moving) {
+    if (options.moving) {
         bar.Add(hasRow && cursorRow > 0, base::t_(kMoveUpText), [this] { MoveRowUp(); });
         bar.Add(hasRow && cursorRow + 1 < RowCount(), base::t_(kMoveDownText), [this] { MoveRowDown(); });
     }
-    if (clipboard) {
+    if (options.clipboard) {
         if (!bar.IsEmpty())
             bar.Separator();
         bar.Add(hasRow, base::t_(kCopyText), [this] { CopyRow(); });
         bar.Add(hasRow, base::t_(kCutText), [this] { CutRow(); });
         bar.Add(hasRow, base::t_(kPasteText), [this] { PasteRow(); });
-        if (extraPaste) {
-            bool enabled = hasRow && !fixedPaste;
+        if (options.extraPaste) {
+            bool enabled = hasRow && !options.fixedPaste;
             bar.Sub(base::t_(kPasteAsText), [this, enabled](Bar& sub) {
                 sub.Add(enabled, base::t_(kPasteAsRowsText), [this] { PasteRow(); });
                 sub.Add(enabled, base::t_(kPasteAsCellsText), [this] { PasteRow(); });
             });
         }
     }
-    if (inserting || appending || duplicating || removing) {
+    if (options.inserting || options.appending || options.duplicating || options.removing) {
         if (!bar.IsEmpty())
             bar.Separator();
-        if (inserting)
+        if (options.inserting)
             bar.Add(base::t_(kInsertText), [this] { InsertRow(); });
-        if (appending)
+        if (options.appending)
             bar.Add(base::t_(kAppendText), [this] { AppendRow(); });
-        if (duplicating)
+        if (options.duplicating)
             bar.Add(hasRow, base::t_(kDuplicateText), [this] { DuplicateRow(); });
-        if (removing)
+        if (options.removing)
             bar.Add(hasRow, base::t_(kDeleteText), [this] { RemoveRow(); });
     }
 }

@@ -25,37 +25,26 @@
 
 namespace ui {
 
-// A column's converter in the framework's set-up. This grid always shows and
-// edits a cell's value as it is, so a Convert has nothing to override.
+// A column's converter in the framework's set-up; this grid has no use for
+// one (see GridCtrl's framework names that change nothing here).
 class Convert {
 public:
     virtual ~Convert() = default;
 };
 
-// Style bits passed to GridDisplay::Paint.
+// Style bits passed to GridDisplay::PaintFixed.
 enum GridStyle : dword {
-    GD_CURSOR = 1,  // the cursor cell
-    GD_SELECT = 2,  // a selected cell
-    GD_FOCUS = 4,   // the grid has the focus
-    GD_READONLY = 8,
-    GD_EVEN = 16,  // an even row (for striping)
+    GD_READONLY = 8,  // the grid takes no input
 };
 
 // Paints one cell. The grid fills the cell with its plain background first,
-// then calls Paint, then draws the grid lines over it.
+// then calls Paint with the cell's colours (the cursor's cell has its own
+// background), then draws the grid lines over it.
 class GridDisplay {
 public:
     virtual ~GridDisplay() = default;
-    virtual void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style, Color& fg,
-                       Color& bg, bool found, int fs, int fe);
+    virtual void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, Color fg, Color bg);
     virtual void PaintFixed(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword style);
-};
-
-// A scroll bar of the grid. Both backends always show both of the grid's
-// scroll bars, so there is nothing for AutoHide to hide.
-class ScrollBar {
-public:
-    ScrollBar& AutoHide(bool) { return *this; }
 };
 
 class GridCtrl : public Ctrl {
@@ -68,7 +57,7 @@ public:
     public:
         ItemRect& Edit(EditField& editor);
         ItemRect& SetDisplay(GridDisplay& display);
-        ItemRect& SetConvert(Convert&) { return *this; }  // values are shown as they are
+        ItemRect& SetConvert(Convert&) { return *this; }  // changes nothing here
         GridCtrl* grid = nullptr;
         int column = 0;
     };
@@ -77,15 +66,12 @@ public:
     ~GridCtrl() override;
 
     // [SECTION] Columns
+    // Every column here is shown and edited, so index changes nothing.
     ItemRect& AddColumn(const std::string& name, int width = 100, bool index = false);
     int GetColumnCount() const { return (int)columns.size(); }
     std::string GetColumnName(int c) const;
     // Header cell: row 0 is the header row; c counts data columns.
     void SetFixed(int r, int c, const std::string& text);
-    int GetColumnWidth(int c) const;
-    void SetColumnWidth(int c, int width);
-    EditField* GetEditor(int c) const;
-    GridDisplay* GetDisplay(int c) const;
 
     // [SECTION] Rows, addressed in display order (0 = the first row below the header)
     int GetCount() const { return model.GetCount(); }
@@ -117,24 +103,24 @@ public:
     // rows, store cells and hide rows.
     void ChangeRows(const std::function<void(GridModel&)>& change);
     const GridModel& GetModel() const { return model; }
-    void Clear(bool columns = false);        // every data row; header texts stay; modified mark untouched
-    void SetRowCount(int n, int size = -1);  // clears, then appends n empty rows (marks modified)
+    void Clear(bool columns = false);  // every data row; header texts stay; modified mark untouched
+    // Clears, then appends n empty rows (marks modified). Rows keep the grid's
+    // height, so size changes nothing.
+    void SetRowCount(int n, int size = -1);
     // n counts the header row: data row j is n = j + 1. Hiding a hidden row does nothing.
     void HideRow(int n, bool refresh = true);
-    void ShowRows(bool refresh = false);
+    void ShowRows(bool refresh = false);  // repaints when a row was hidden, whatever refresh says
     bool IsHiddenRow(int r) const { return model.IsHidden(r); }  // r: data row
     int GetVisibleCount() const;
+    // False suspends layout work (a hide only marks rows); true resumes it and repaints.
     void Ready(bool ready);
-    void Repaint(bool recalcCols = false, bool recalcRows = false);
 
     // [SECTION] Cursor and editing
     int GetCurrentRow() const;  // -1 when there is none
-    int GetCursorColumn() const { return cursorCol; }
     // Moves the cursor to (r, c) as the translator would (fires the row events).
     void SetCursor(int r, int c);
     bool IsEdit() const { return editRow >= 0; }
     int GetEditRow() const { return editRow; }
-    int GetEditColumn() const { return editCol; }
     // Opens the editor on the cursor's cell: every column's editor is loaded with
     // its cell of the row (Get/Set use them while the row is edited), the cursor
     // column's editor is shown over the cell and takes the focus. Moving the
@@ -150,107 +136,51 @@ public:
 
     // [SECTION] The grid's own commands (context menu)
     void SortByColumn(int c);  // header click: sorts by that column, toggling the direction on repeat
-    int GetSortColumn() const { return sortCol; }
-    bool MoveRowUp();
-    bool MoveRowDown();
-    void CopyRow();
-    void CutRow();
-    void PasteRow();
-    void InsertRow();
-    void AppendRow();
-    void DuplicateRow();  // a copy of the cursor's row below it; the cursor follows
-    void RemoveRow();     // asks first when AskRemove is on
     // Edit, Move up, Move down | Copy, Cut, Paste, "Paste as" (Paste as rows, Paste
     // as cells; disabled with FixedPaste) | Insert, Append, Duplicate, Delete, each
-    // by its option.
+    // by its option. Delete asks first when AskRemove is on; Duplicate puts a
+    // copy of the cursor's row below it. The cursor follows a moved row.
     void ContextMenu(Bar& bar);
 
-    // [SECTION] Options (the framework's setters)
-    // These change what the grid does.
-    GridCtrl& Inserting(bool b) {
-        inserting = b;
-        return *this;
-    }  // context menu: Insert
-    GridCtrl& Appending(bool b) {
-        appending = b;
-        return *this;
-    }  // context menu: Append
-    GridCtrl& Duplicating(bool b) {
-        duplicating = b;
-        return *this;
-    }  // context menu: Duplicate
-    GridCtrl& Removing(bool b) {
-        removing = b;
-        return *this;
-    }  // context menu: Delete
-    GridCtrl& Moving(bool b) {
-        moving = b;
-        return *this;
-    }  // context menu: Move up, Move down
-    GridCtrl& Editing(bool b) {
-        editing = b;
-        return *this;
-    }  // in-place editing; context menu: Edit
-    GridCtrl& Clipboard(bool b) {
-        clipboard = b;
-        return *this;
-    }  // context menu: Copy, Cut, Paste
-    GridCtrl& ExtraPaste(bool b) {
-        extraPaste = b;
-        return *this;
-    }  // context menu: "Paste as"
-    GridCtrl& FixedPaste(bool b) {
-        fixedPaste = b;
-        return *this;
-    }  // "Paste as" entries disabled
-    GridCtrl& DrawFocus(bool b) {
-        drawFocus = b;
-        return *this;
-    }  // focus rectangle on the cursor cell
-    GridCtrl& AskRemove(bool b) {
-        askRemove = b;
-        return *this;
-    }  // Delete asks first
-    GridCtrl& ResizeColMode(int m) {
-        resizeColMode = m;
-        return *this;
-    }  // 1: proportional widths
-    GridCtrl& Sorting(bool b) {
-        sorting = b;
-        return *this;
-    }  // a header click sorts
-    GridCtrl& OneClickEdit(bool b) {
-        oneClickEdit = b;
-        return *this;
-    }
-    GridCtrl& Searching(bool b) {
-        searching = b;
-        return *this;
-    }  // the grid takes Ctrl+F
-    GridCtrl& TabChangesRow(bool b) {
-        tabChangesRow = b;
-        return *this;
-    }
-    GridCtrl& TabAddsRow(bool b) {
-        tabAddsRow = b;
-        return *this;
-    }
-    GridCtrl& EnterLikeTab(bool b) {
-        enterLikeTab = b;
-        return *this;
-    }
+    // [SECTION] Options: each setter below changes what the grid does
+    GridCtrl& Inserting(bool b) { return SetOption(&Options::inserting, b); }      // context menu: Insert
+    GridCtrl& Appending(bool b) { return SetOption(&Options::appending, b); }      // context menu: Append
+    GridCtrl& Duplicating(bool b) { return SetOption(&Options::duplicating, b); }  // context menu: Duplicate
+    GridCtrl& Removing(bool b) { return SetOption(&Options::removing, b); }        // context menu: Delete
+    GridCtrl& Moving(bool b) { return SetOption(&Options::moving, b); }            // context menu: Move up, Move down
+    GridCtrl& Editing(bool b) { return SetOption(&Options::editing, b); }        // in-place editing; context menu: Edit
+    GridCtrl& Clipboard(bool b) { return SetOption(&Options::clipboard, b); }    // context menu: Copy, Cut, Paste
+    GridCtrl& ExtraPaste(bool b) { return SetOption(&Options::extraPaste, b); }  // context menu: "Paste as"
+    GridCtrl& FixedPaste(bool b) { return SetOption(&Options::fixedPaste, b); }  // "Paste as" entries disabled
+    GridCtrl& DrawFocus(bool b) { return SetOption(&Options::drawFocus, b); }    // focus rectangle on the cursor cell
+    GridCtrl& AskRemove(bool b) { return SetOption(&Options::askRemove, b); }    // Delete asks first
+    GridCtrl& ResizeColMode(int m) { return SetOption(&Options::resizeColMode, m); }  // 1: proportional widths
+    GridCtrl& Sorting(bool b) { return SetOption(&Options::sorting, b); }             // a header click sorts
+    GridCtrl& OneClickEdit(bool b) { return SetOption(&Options::oneClickEdit, b); }   // a click opens the editor
+    GridCtrl& Searching(bool b) { return SetOption(&Options::searching, b); }         // the grid takes Ctrl+F
+    // Tab at a row's last cell moves on to the next row; at the grid's last
+    // cell it ends the edit, or appends a row with TabAddsRow.
+    GridCtrl& TabChangesRow(bool b) { return SetOption(&Options::tabChangesRow, b); }
+    GridCtrl& TabAddsRow(bool b) { return SetOption(&Options::tabAddsRow, b); }
+    GridCtrl& EnterLikeTab(bool b) { return SetOption(&Options::enterLikeTab, b); }
     GridCtrl& SetDefaultRowHeight(int h) {
         rowHeight = h;
         return *this;
     }
-    // This grid always behaves one way here, whatever the argument: the cursor
+    int GetRowHeight() const { return rowHeight; }
+
+    // [SECTION] Framework names that change nothing here
+    // The main window sets its grid up by the framework's names; this grid
+    // accepts these and always behaves one way, whatever the argument: the cursor
     // marks one cell (SelectRow) and an edit opens one cell's editor (EditCell);
     // one row is selected at a time (MultiSelect) and one column sorts (MultiSorting);
     // columns keep their places (MovingCols), rows move only by Move up and Move
     // down (MovingRows, Dragging) and keep their height (ResizingRows); column
     // borders are dragged in the header row only (FullColResizing); a cell that
-    // does not fit is clipped, with no pop-up (Popups); and there is no tool bar
-    // for Accepting, Canceling, Navigating and Closing to add buttons to.
+    // does not fit is clipped, with no pop-up (Popups); there is no tool bar for
+    // Accepting, Canceling, Navigating and Closing to add buttons to; both scroll
+    // bars always show (AutoHide); and a column shows and edits its cells' values
+    // as they are (ItemRect::SetConvert takes a Convert, which does nothing).
     GridCtrl& SelectRow(bool) { return *this; }
     GridCtrl& EditCell() { return *this; }
     GridCtrl& MultiSelect(bool) { return *this; }
@@ -265,18 +195,13 @@ public:
     GridCtrl& Canceling(bool) { return *this; }
     GridCtrl& Navigating(bool) { return *this; }
     GridCtrl& Closing(bool) { return *this; }
-    bool IsOneClickEdit() const { return oneClickEdit; }
-    bool IsInserting() const { return inserting; }
-    bool IsAppending() const { return appending; }
-    bool IsRemoving() const { return removing; }
-    bool IsEditing() const { return editing; }
-    bool IsDrawFocus() const { return drawFocus; }
-    bool IsSorting() const { return sorting; }
-    bool IsSortDescending() const { return sortDescending; }
-    int GetRowHeight() const { return rowHeight; }
-    ScrollBar& HorzScroll() { return hscroll; }
-    ScrollBar& VertScroll() { return vscroll; }
+    struct ScrollBar {
+        ScrollBar& AutoHide(bool) { return *this; }
+    };
+    ScrollBar& HorzScroll() { return scrollBar; }
+    ScrollBar& VertScroll() { return scrollBar; }
 
+    // [SECTION] Modified mark and row events
     // The modified mark is the model's, and an open editor whose text differs
     // from its stored cell counts as a change not yet saved. ClearModify (the
     // document as it stands is saved) therefore stores the open editors' texts
@@ -308,12 +233,6 @@ public:
     void SetViewSize(Size sz);
     Size GetViewSize() const { return viewSize; }
     Rect GetCellRect(int r, int c) const;  // in surface coordinates (scroll applied)
-    // Hit test: -1 for the header row or outside.
-    bool CellAt(int x, int y, int& r, int& c) const;
-    void ScrollIntoView(int r);
-
-    // Clipboard text of the row commands (a test may read it).
-    static std::string& ClipboardText();
 
 protected:
     void ChildRemoved(Ctrl* child) override;
@@ -327,6 +246,17 @@ private:
         GridDisplay* display = nullptr;
         ItemRect item;
     };
+    // What the context menu's entries run.
+    bool MoveRowUp();
+    bool MoveRowDown();
+    void CopyRow();
+    void CutRow();
+    void PasteRow();
+    void InsertRow();
+    void AppendRow();
+    void DuplicateRow();
+    void RemoveRow();
+    GridDisplay* GetDisplay(int c) const;
     template <class Value>
     void SetValue(int r, int c, Value&& value);
     bool MoveRow(int by);
@@ -336,6 +266,12 @@ private:
     int VisibleIndex(int r) const { return model.VisibleIndex(r); }
     int RowCount() const { return model.GetCount(); }
     int ColumnX(int c) const;  // left edge without scrolling
+    // Hit test: -1 for the header row or outside.
+    bool CellAt(int x, int y, int& r, int& c) const;
+    void ScrollIntoView(int r);
+    // After a change of rows or of the view: ends an edit whose row was hidden,
+    // keeps the scroll and the editor in place and repaints.
+    void Repaint();
     void MoveCursor(int r, int c, bool byUser);
     bool MoveByRows(int delta);
     bool TabMove(bool forward);
@@ -367,14 +303,23 @@ private:
     void ApplyViewSize(Size sz);
     int dragColumn = -1, dragStartX = 0;
     std::vector<int> dragWidths;
-    ScrollBar hscroll, vscroll;
+    ScrollBar scrollBar;
     int rowHeight = DefaultRowHeight;
 
-    bool inserting = false, appending = false, duplicating = false, removing = false, moving = false, editing = false,
-         clipboard = false, extraPaste = false, fixedPaste = false, drawFocus = false, askRemove = false,
-         sorting = true, oneClickEdit = false, searching = false, tabChangesRow = false, tabAddsRow = false,
-         enterLikeTab = false;
-    int resizeColMode = 0;
+    // What the option setters set.
+    struct Options {
+        bool inserting = false, appending = false, duplicating = false, removing = false, moving = false;
+        bool editing = false, clipboard = false, extraPaste = false, fixedPaste = false, drawFocus = false;
+        bool askRemove = false, sorting = true, oneClickEdit = false, searching = false;
+        bool tabChangesRow = false, tabAddsRow = false, enterLikeTab = false;
+        int resizeColMode = 0;
+    };
+    Options options;
+    template <class T>
+    GridCtrl& SetOption(T Options::*option, T value) {
+        options.*option = value;
+        return *this;
+    }
 };
 
 }  // namespace ui

@@ -22,8 +22,7 @@ constexpr int MinColumnWidth = 16;
 
 // [SECTION] Cell displays
 
-void GridDisplay::Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, dword, Color& fg, Color& bg,
-                        bool, int, int) {
+void GridDisplay::Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& value, Color fg, Color bg) {
     w.FillRect({x, y, cx, cy}, bg);
     if (value.empty())
         return;
@@ -77,7 +76,7 @@ void GridCtrl::ApplyViewSize(Size sz) {
     if (sz == viewSize)
         return;
     viewSize = sz;
-    if (resizeColMode == 1)
+    if (options.resizeColMode == 1)
         FitColumns();
     ClampScroll();
     PlaceEditor();
@@ -187,21 +186,14 @@ void GridCtrl::PaintRows(Canvas& w) {
         int r = vis[i];
         ForEachShownColumn([&](int c, int x, int cx) {
             bool isCursor = r == cursorRow && c == cursorCol;
-            dword style = (i % 2 == 0 ? (dword)GD_EVEN : 0u) | (focus ? (dword)GD_FOCUS : 0u);
             Color fg = IsEnabled() ? TextColor : w.GetDisabledTextColor();
             Color plain = IsEnabled() ? PlainBackground : w.GetDisabledBackground();
-            Color bg = plain;
-            if (isCursor) {
-                style |= GD_CURSOR;
-                bg = focus ? CursorFocusBackground : CursorBackground;
-            }
-            if (columns[c].editor && columns[c].editor->IsReadOnly())
-                style |= GD_READONLY;
+            Color bg = !isCursor ? plain : focus ? CursorFocusBackground : CursorBackground;
             w.FillRect({x, y, cx, rowHeight}, plain);
-            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, GetRef(r, c), style, fg, bg, false, 0, 0);
+            GetDisplay(c)->Paint(w, x, y, cx, rowHeight, GetRef(r, c), fg, bg);
             w.DrawLine(x + cx - 1, y, x + cx - 1, y + rowHeight - 1, LineColor);
             w.DrawLine(x, y + rowHeight - 1, x + cx - 1, y + rowHeight - 1, LineColor);
-            if (isCursor && drawFocus)
+            if (isCursor && options.drawFocus)
                 w.DrawFocusRect({x, y, cx - 1, rowHeight - 1});
         });
     }
@@ -229,7 +221,7 @@ void GridCtrl::PaintHeader(Canvas& w) {
 // The column whose right border is under x in the header (-1 when none).
 int GridCtrl::BorderAt(int x) const {
     int right = -scroll.x;
-    int last = (int)columns.size() - (resizeColMode == 1 ? 1 : 0);
+    int last = (int)columns.size() - (options.resizeColMode == 1 ? 1 : 0);
     for (int c = 0; c < last; ++c) {
         right += columns[c].width;
         if (std::abs(x - right) <= BorderGrip)
@@ -251,7 +243,7 @@ void GridCtrl::LeftDown(int x, int y, dword) {
                 dragWidths.push_back(col.width);
             return;
         }
-        if (sorting) {
+        if (options.sorting) {
             int left = -scroll.x;
             for (int c = 0; c < (int)columns.size(); left += columns[c].width, ++c)
                 if (x >= left && x < left + columns[c].width) {
@@ -267,7 +259,7 @@ void GridCtrl::LeftDown(int x, int y, dword) {
     if (!FocusInside())
         SetFocus();
     MoveCursor(r, c, true);
-    if (oneClickEdit)
+    if (options.oneClickEdit)
         DoEdit();
 }
 
@@ -284,7 +276,7 @@ void GridCtrl::LeftDrag(int x, int) {
         return;
     int dx = x - dragStartX;
     int c = dragColumn;
-    if (resizeColMode == 1) {
+    if (options.resizeColMode == 1) {
         // The neighbour on the right gives or takes what this column gains, so
         // the total width stays the view's.
         int pair = dragWidths[c] + dragWidths[c + 1];
@@ -350,7 +342,7 @@ bool GridCtrl::TabMove(bool forward) {
         MoveCursor(cursorRow, c, true);
         return true;
     }
-    if (!tabChangesRow)
+    if (!options.tabChangesRow)
         return false;
     auto it = std::lower_bound(vis.begin(), vis.end(), cursorRow);
     int at = (int)(it - vis.begin());
@@ -358,7 +350,7 @@ bool GridCtrl::TabMove(bool forward) {
     int next = forward ? (onRow ? at + 1 : at) : at - 1;
     if (next < 0 || next >= (int)vis.size()) {
         // The last cell: the edit ends, no row is added (unless TabAddsRow).
-        if (forward && tabAddsRow) {
+        if (forward && options.tabAddsRow) {
             AppendRow();
             return true;
         }
@@ -370,7 +362,7 @@ bool GridCtrl::TabMove(bool forward) {
 }
 
 bool GridCtrl::StartEditWith(dword key) {
-    if (IsEdit() || !editing || cursorRow < 0 || cursorCol < 0 || !columns[cursorCol].editor)
+    if (IsEdit() || !options.editing || cursorRow < 0 || cursorCol < 0 || !columns[cursorCol].editor)
         return false;
     DoEdit();
     if (!IsEdit())
@@ -383,11 +375,11 @@ bool GridCtrl::Key(dword key, int count) {
     if (!IsEnabled() || (key & K_KEYUP))
         return false;
     switch (key) {
-    case K_CTRL_F: return searching;  // the grid's own find field takes it
+    case K_CTRL_F: return options.searching;  // the grid's own find field takes it
     case K_TAB: return TabMove(true);
     case K_SHIFT_TAB: return TabMove(false);
     case K_ENTER:
-        if (enterLikeTab)
+        if (options.enterLikeTab)
             return TabMove(true);
         if (IsEdit())
             return EndEdit(true);

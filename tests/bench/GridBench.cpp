@@ -1,24 +1,12 @@
 // The entry grid on large files: filling, sorting, hiding and painting.
 #include <benchmark/benchmark.h>
 
+#include "tests/TestCanvas.h"
 #include "tests/bench/BenchData.h"
 #include "ui/GridCtrl.h"
 #include "ui/headless/HeadlessBackend.h"
 
 namespace {
-
-class NullCanvas : public ui::Canvas {
-public:
-    void FillRect(const ui::Rect&, ui::Color) override {}
-    void DrawLine(int, int, int, int, ui::Color) override {}
-    void DrawText(int, int, const std::string& t, ui::Color, const ui::Rect&, bool) override {
-        benchmark::DoNotOptimize(t.data());
-    }
-    int GetTextWidth(const std::string& t, bool) override { return 7 * (int)t.size(); }
-    int GetFontHeight() override { return 16; }
-    void DrawImage(int, int, const ui::Image&) override {}
-    void DrawFocusRect(const ui::Rect&) override {}
-};
 
 struct BenchGrid {
     ui::HeadlessSession session;
@@ -53,14 +41,14 @@ BENCHMARK(BM_GridSort)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_GridHideHalfAndRepaint(benchmark::State& state) {
     BenchGrid g(MakeBenchEntries((int)state.range(0)));
-    NullCanvas canvas;
+    TestCanvas canvas;
     for (auto _ : state) {
         g.grid.ShowRows(false);
         g.grid.Ready(false);
         for (int j = 0; j < g.grid.GetCount(); j += 2)
             g.grid.HideRow(j + 1, true);
         g.grid.Ready(true);
-        g.grid.Repaint(true, true);
+        canvas.Clear();
         g.grid.Paint(canvas);
     }
 }
@@ -68,11 +56,12 @@ BENCHMARK(BM_GridHideHalfAndRepaint)->Arg(200000)->Unit(benchmark::kMillisecond)
 
 void BM_GridPaintScrolled(benchmark::State& state) {
     BenchGrid g(MakeBenchEntries((int)state.range(0)));
-    NullCanvas canvas;
+    TestCanvas canvas;
     int y = 0;
     for (auto _ : state) {
         y = (y + 7919 * 26) % (g.grid.GetCount() * 26);
         g.grid.SetScroll(0, y);
+        canvas.Clear();
         g.grid.Paint(canvas);
     }
 }

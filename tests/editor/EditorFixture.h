@@ -8,6 +8,7 @@
 
 #include "lexquill/lexquill.h"
 #include "tests/TestFiles.h"
+#include "ui/Bar.h"
 #include "ui/headless/HeadlessBackend.h"
 
 class EditorTest : public ::testing::Test {
@@ -32,6 +33,25 @@ protected:
             if (!w().grid.IsHiddenRow(r))
                 rows.push_back(r);
         return rows;
+    }
+
+    // Whether the grid's context menu offers Insert, Append and Delete.
+    bool GridMenuHasRowCommands() {
+        ui::Bar bar = ui::Bar::Build([this](ui::Bar& b) { w().grid.ContextMenu(b); });
+        std::string texts;
+        for (const ui::MenuEntry& e : bar.GetEntries())
+            texts += e.text + "|";
+        return texts.find("Insert|Append|Delete|") != std::string::npos;
+    }
+    // Whether a click on cell (r, c) opens its editor; the grid takes input for it.
+    bool ClickEdits(int r, int c) {
+        ui::GridCtrl& grid = w().grid;
+        grid.Enable();
+        ui::Rect cell = grid.GetCellRect(r, c);
+        grid.LeftDown(cell.x + cell.cx / 2, cell.y + cell.cy / 2, 0);
+        bool edits = grid.IsEdit();
+        grid.EndEdit(false);
+        return edits;
     }
 
     ui::HeadlessSession session;

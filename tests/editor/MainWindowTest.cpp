@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/Translate.h"
+#include "tests/TestCanvas.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
@@ -47,14 +48,13 @@ TEST_F(MainWindowTest, StartsWithThirtyEmptyDisabledRowsAndTheLayout) {
     ASSERT_EQ(grid.GetColumnCount(), 2);
     EXPECT_EQ(grid.GetColumnName(0), "English");
     EXPECT_EQ(grid.GetColumnName(1), "Translation");
-    EXPECT_EQ(grid.GetColumnWidth(0), 755);
-    EXPECT_EQ(grid.GetColumnWidth(1), 755);
+    EXPECT_EQ(grid.GetCellRect(0, 0).cx, 755);
+    EXPECT_EQ(grid.GetCellRect(0, 1).cx, 755);
     EXPECT_EQ(grid.GetCount(), 30);
     for (int r = 0; r < grid.GetCount(); r++)
         EXPECT_TRUE(grid.Get(r, 0).empty() && grid.Get(r, 1).empty()) << r;
     EXPECT_FALSE(grid.IsEnabled());
     EXPECT_FALSE(grid.IsModified());
-    EXPECT_TRUE(grid.IsOneClickEdit());
 
     EXPECT_EQ(w().statusbar.GetText(), StatusHintText);
     EXPECT_TRUE(w().filterOpenButton.IsShown());
@@ -71,6 +71,10 @@ TEST_F(MainWindowTest, StartsWithThirtyEmptyDisabledRowsAndTheLayout) {
     EXPECT_TRUE(w().lastFile.empty());
     EXPECT_TRUE(w().currentFile.empty());
     EXPECT_TRUE(w().translationBackup.empty());
+
+    // A click opens the editor, on another row and on the cursor's row.
+    EXPECT_TRUE(ClickEdits(0, 1));
+    EXPECT_TRUE(ClickEdits(0, 0));
 }
 
 TEST_F(MainWindowTest, HelpPathIsBesideTheExecutableWithOneSlash) {
@@ -85,7 +89,7 @@ TEST_F(MainWindowTest, PlacementIgnoresTheWorkAreasOrigin) {
     backend().workArea = {60, 30, 1800, 1000};
     lexquill window;
     EXPECT_EQ(window.GetRect(), (ui::Rect{200, 40, 1400, 800}));
-    EXPECT_EQ(window.grid.GetColumnWidth(0), 1400 / 2 - 5);
+    EXPECT_EQ(window.grid.GetCellRect(0, 0).cx, 1400 / 2 - 5);
 }
 
 TEST_F(MainWindowTest, ExecutableNameSetsFlagsAndTheGridsRowCommands) {
@@ -95,12 +99,10 @@ TEST_F(MainWindowTest, ExecutableNameSetsFlagsAndTheGridsRowCommands) {
     };
     for (const Case& c :
          {Case{"mylexquillplus", true, true}, Case{"lexquillplus.exe", true, false}, Case{"lexquill", false, false}}) {
-        lexquill window(c.name);
-        EXPECT_EQ(window.advanced, c.advanced) << c.name;
-        EXPECT_EQ(window.machineTranslation, c.machineTranslation) << c.name;
-        EXPECT_EQ(window.grid.IsInserting(), c.advanced) << c.name;
-        EXPECT_EQ(window.grid.IsAppending(), c.advanced) << c.name;
-        EXPECT_EQ(window.grid.IsRemoving(), c.advanced) << c.name;
+        window = std::make_unique<lexquill>(c.name);
+        EXPECT_EQ(w().advanced, c.advanced) << c.name;
+        EXPECT_EQ(w().machineTranslation, c.machineTranslation) << c.name;
+        EXPECT_EQ(GridMenuHasRowCommands(), c.advanced) << c.name;
     }
 }
 
@@ -109,26 +111,6 @@ TEST_F(MainWindowTest, ClosingRightAfterStartAsksNothing) {
     EXPECT_EQ(w().Run(), 9999);
     EXPECT_TRUE(backend().messages.empty());
 }
-
-// Keeps the last colour filled into each cell rectangle.
-class CellColours : public ui::Canvas {
-public:
-    std::vector<std::pair<ui::Rect, ui::Color>> fills;
-    ui::Color At(const ui::Rect& cell) const {
-        ui::Color last{0, 0, 0};
-        for (const auto& f : fills)
-            if (f.first == cell)
-                last = f.second;
-        return last;
-    }
-    void FillRect(const ui::Rect& r, ui::Color c) override { fills.push_back({r, c}); }
-    void DrawLine(int, int, int, int, ui::Color) override {}
-    void DrawText(int, int, const std::string&, ui::Color, const ui::Rect&, bool) override {}
-    int GetTextWidth(const std::string& text, bool) override { return 7 * (int)text.size(); }
-    int GetFontHeight() override { return 14; }
-    void DrawImage(int, int, const ui::Image&) override {}
-    void DrawFocusRect(const ui::Rect&) override {}
-};
 
 TEST_F(MainWindowTest, MasterColumnIsColouredByContentEvenUnderTheCursor) {
     Open(FixturePath("markers.tr"));
@@ -140,11 +122,11 @@ TEST_F(MainWindowTest, MasterColumnIsColouredByContentEvenUnderTheCursor) {
     grid.SetViewSize({1510, 800});
     for (int cursorRow : {1, 5}) {
         grid.SetCursor(cursorRow, 0);
-        CellColours canvas;
+        TestCanvas canvas;
         grid.Paint(canvas);
         for (int r = 0; r < grid.GetCount(); r++) {
-            EXPECT_EQ(canvas.At(grid.GetCellRect(r, 0)), expected[r]) << "row " << r << ", cursor " << cursorRow;
-            EXPECT_EQ(canvas.At(grid.GetCellRect(r, 1)), plain) << "the translation column is never coloured";
+            EXPECT_EQ(canvas.LastFill(grid.GetCellRect(r, 0)), expected[r]) << "row " << r << ", cursor " << cursorRow;
+            EXPECT_EQ(canvas.LastFill(grid.GetCellRect(r, 1)), plain) << "the translation column is never coloured";
         }
     }
 }

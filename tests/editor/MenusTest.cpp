@@ -112,15 +112,12 @@ TEST_F(MenusTest, AdvancedShowsItsItemsNextTimeButKeepsTheGridsRowCommands) {
     EXPECT_NE(File().find("Merge language file (.tr)"), std::string::npos);
     EXPECT_EQ(Edit(), "Delete Translation");
     EXPECT_EQ(Options(), "[x]Advanced|[x]One click edit|[ ]Auto select|[ ]Allow edit master");
-    EXPECT_FALSE(w().grid.IsInserting());
-    EXPECT_FALSE(w().grid.IsRemoving());
+    EXPECT_FALSE(GridMenuHasRowCommands());
 
     Rebuild("mylexquillplus");
     ChooseOption("Advanced");
     EXPECT_FALSE(w().advanced);
-    EXPECT_TRUE(w().grid.IsInserting());
-    EXPECT_TRUE(w().grid.IsAppending());
-    EXPECT_TRUE(w().grid.IsRemoving());
+    EXPECT_TRUE(GridMenuHasRowCommands());
 }
 
 TEST_F(MenusTest, AllowEditMasterSurvivesAdvancedOff) {
@@ -140,12 +137,14 @@ TEST_F(MenusTest, AllowEditMasterSurvivesAdvancedOff) {
 TEST_F(MenusTest, OneClickEditAndAutoSelectToggle) {
     ChooseOption("One click edit");
     EXPECT_FALSE(w().oneClickEdit);
-    EXPECT_FALSE(w().grid.IsOneClickEdit());
+    EXPECT_FALSE(ClickEdits(1, 0));  // another row
+    EXPECT_FALSE(ClickEdits(1, 1));  // the cursor's row
     ChooseOption("Auto select");
     EXPECT_TRUE(w().autoSelect);
     EXPECT_EQ(Options(), "[ ]Advanced|[ ]One click edit|[x]Auto select");
     ChooseOption("One click edit");
-    EXPECT_TRUE(w().grid.IsOneClickEdit());
+    EXPECT_TRUE(ClickEdits(2, 0));
+    EXPECT_TRUE(ClickEdits(2, 1));
 }
 
 // [SECTION] Closing

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tests/TestCanvas.h"
+
 namespace {
 
 struct ColourCase {
@@ -54,44 +56,27 @@ TEST(MasterColour, BlankTextsGetNoColour) {
     }
 }
 
-class RecordingCanvas : public ui::Canvas {
-public:
-    std::vector<ui::Color> fills;
-    std::vector<std::string> texts;
-    int calls = 0;
-    void FillRect(const ui::Rect&, ui::Color c) override { ++calls, fills.push_back(c); }
-    void DrawLine(int, int, int, int, ui::Color) override { ++calls; }
-    void DrawText(int, int, const std::string& text, ui::Color, const ui::Rect&, bool) override {
-        ++calls, texts.push_back(text);
-    }
-    int GetTextWidth(const std::string& text, bool) override { return 7 * (int)text.size(); }
-    int GetFontHeight() override { return 14; }
-    void DrawImage(int, int, const ui::Image&) override { ++calls; }
-    void DrawFocusRect(const ui::Rect&) override { ++calls; }
-};
-
+// The grid passes the cell's state as its background: plain, or the cursor's
+// with and without the focus.
 TEST(ColoredStatusPaint, ContentColourReplacesEveryStateBackground) {
-    const ui::dword states[] = {0, ui::GD_CURSOR | ui::GD_FOCUS, ui::GD_SELECT, ui::GD_EVEN};
-    for (ui::dword style : states) {
-        RecordingCanvas canvas;
+    const ui::Color backgrounds[] = {ui::GridCtrl::PlainBackground, {182, 214, 250}, {222, 226, 232}, {0, 0, 128}};
+    for (ui::Color bg : backgrounds) {
+        TestCanvas canvas;
         ColoredStatus display;
-        ui::Color fg{10, 20, 30}, bg{0, 0, 128};
-        display.Paint(canvas, 0, 0, 200, 26, "Hello %s", style, fg, bg, false, 0, 0);
-        EXPECT_EQ(bg, kPlaceholder) << style;
-        EXPECT_EQ(fg, (ui::Color{10, 20, 30})) << "the text colour stays the grid's";
-        ASSERT_FALSE(canvas.fills.empty()) << style;
-        EXPECT_EQ(canvas.fills.front(), kPlaceholder);
-        EXPECT_EQ(canvas.texts, std::vector<std::string>{"Hello %s"});
+        display.Paint(canvas, 0, 0, 200, 26, "Hello %s", {10, 20, 30}, bg);
+        ASSERT_EQ(canvas.fills.size(), 1u);
+        EXPECT_EQ(canvas.fills[0].color, kPlaceholder);
+        ASSERT_EQ(canvas.texts.size(), 1u);
+        EXPECT_EQ(canvas.texts[0].text, "Hello %s");
+        EXPECT_EQ(canvas.texts[0].color, (ui::Color{10, 20, 30})) << "the text colour stays the grid's";
     }
 }
 
 TEST(ColoredStatusPaint, BlankCellIsLeftToTheGridsBackground) {
-    RecordingCanvas canvas;
+    TestCanvas canvas;
     ColoredStatus display;
-    ui::Color fg{10, 20, 30}, bg{0, 0, 128};
-    display.Paint(canvas, 0, 0, 200, 26, " \t ", ui::GD_CURSOR, fg, bg, false, 0, 0);
-    EXPECT_EQ(canvas.calls, 0);
-    EXPECT_EQ(bg, (ui::Color{0, 0, 128}));
+    display.Paint(canvas, 0, 0, 200, 26, " \t ", {10, 20, 30}, {0, 0, 128});
+    EXPECT_TRUE(canvas.IsBlank());
 }
 
 }  // namespace

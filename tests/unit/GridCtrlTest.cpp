@@ -92,7 +92,8 @@ TEST_F(GridTest, HeaderClicksSortStablyAndToggle) {
     EXPECT_EQ(w.Column(1), "2,0,1,3,4");
     grid.LeftDown(grid.GetCellRect(0, 1).x + 20, 10, 0);  // another column replaces the order
     EXPECT_EQ(w.Column(1), "0,1,2,3,4");
-    EXPECT_EQ(grid.GetSortColumn(), 1);
+    grid.LeftDown(grid.GetCellRect(0, 1).x + 20, 10, 0);  // and a second click on it turns it
+    EXPECT_EQ(w.Column(1), "4,3,2,1,0");
 }
 
 TEST_F(GridTest, SortKeepsCursorOnItsRow) {
@@ -107,17 +108,20 @@ TEST_F(GridTest, SortKeepsCursorOnItsRow) {
 
 TEST_F(GridTest, MoveUpAndDownReorderAndMarkModified) {
     w.Fill(3);
-    grid.SetCursor(1, 0);
-    EXPECT_TRUE(grid.MoveRowUp());
+    w.ChooseFromMenu(1, 0, "Move up");
     EXPECT_EQ(w.Column(0), "m1,m0,m2");
     EXPECT_EQ(grid.GetCurrentRow(), 0);
     EXPECT_TRUE(grid.IsModified());
-    EXPECT_FALSE(grid.MoveRowUp());  // already first
     grid.ClearModify();
-    EXPECT_TRUE(grid.MoveRowDown());
-    EXPECT_TRUE(grid.MoveRowDown());
+    w.ChooseFromMenu(0, 0, "Move up");  // already first
+    EXPECT_EQ(w.Column(0), "m1,m0,m2");
+    EXPECT_FALSE(grid.IsModified());
+    w.ChooseFromMenu(0, 0, "Move down");
+    w.ChooseFromMenu(1, 0, "Move down");
     EXPECT_EQ(w.Column(0), "m0,m2,m1");
-    EXPECT_FALSE(grid.MoveRowDown());
+    EXPECT_EQ(grid.GetCurrentRow(), 2);
+    w.ChooseFromMenu(2, 0, "Move down");  // already last
+    EXPECT_EQ(w.Column(0), "m0,m2,m1");
     EXPECT_TRUE(grid.IsModified());
 }
 
@@ -148,11 +152,8 @@ TEST_F(GridTest, HidingUnderReadyFalseIsSeenAfterReady) {
     for (int j = 0; j < 1000; j += 2)
         grid.HideRow(j + 1, true);
     grid.Ready(true);
-    grid.Repaint(true, true);
     EXPECT_EQ(grid.GetVisibleCount(), 500);
-    int r, c;
-    ASSERT_TRUE(grid.CellAt(5, GridCtrl::HeaderHeight + 3, r, c));
-    EXPECT_EQ(r, 1);  // the first visible row
+    EXPECT_EQ(grid.GetCellRect(1, 0).y, GridCtrl::HeaderHeight);  // the first visible row
 }
 
 TEST_F(GridTest, KeysSkipHiddenRows) {
@@ -186,7 +187,7 @@ TEST_F(GridTest, CurrentRowFollowsAppendsUntilTheCursorMoves) {
 TEST_F(GridTest, RowEventsComeBeforeAndAfterTheCursorMoves) {
     w.Fill(3);
     std::vector<std::string> log;
-    grid.WhenBeforeChangeRow = [&] { log.push_back("before " + std::to_string(grid.GetCursorColumn())); };
+    grid.WhenBeforeChangeRow = [&] { log.push_back("before " + std::to_string(grid.GetCurrentRow())); };
     grid.WhenChangeRow = [&] { log.push_back("after " + std::to_string(grid.GetCurrentRow())); };
     grid.SetCursor(1, 0);
     grid.SetCursor(1, 1);  // same row: no events
@@ -401,7 +402,7 @@ TEST_F(GridTest, TabAndEnterMoveCellByCellAndNeverAppend) {
     for (const Step& s : steps) {
         EXPECT_TRUE(DispatchKey(s.key));
         EXPECT_EQ(grid.GetCurrentRow(), s.row);
-        EXPECT_EQ(grid.GetCursorColumn(), s.col);
+        EXPECT_EQ(w.PaintedCursorColumn(), s.col);
     }
     EXPECT_EQ(grid.GetCount(), 2);
 }
@@ -417,7 +418,7 @@ TEST_F(GridTest, TabAcceptsTheEditAndTheRowEventsRun) {
     EXPECT_EQ(grid.Get(0, 1), "new");
     EXPECT_TRUE(grid.IsModified());
     EXPECT_EQ(grid.GetEditRow(), 1);
-    EXPECT_EQ(grid.GetEditColumn(), 0);
+    EXPECT_EQ(w.ShownEditor(), 0);
     EXPECT_TRUE(w.masterEdit.HasFocus());
 }
 
@@ -429,7 +430,7 @@ TEST_F(GridTest, CtrlFIsTakenByTheGridAndItsEditors) {
     grid.DoEdit();
     EXPECT_TRUE(DispatchKey(K_CTRL_F));
     EXPECT_TRUE(grid.IsEdit());  // nothing else happened
-    EXPECT_EQ(grid.GetEditColumn(), 1);
+    EXPECT_EQ(w.ShownEditor(), 1);
     grid.Searching(false);
     EXPECT_FALSE(grid.Key(K_CTRL_F, 1));
 }
@@ -462,7 +463,7 @@ TEST_F(GridTest, OneClickEditOpensTheEditorOnClick) {
     p = w.CellCentre(1, 1);
     grid.LeftDown(p.x, p.y, 0);
     EXPECT_EQ(grid.GetEditRow(), 1);
-    EXPECT_EQ(grid.GetEditColumn(), 1);
+    EXPECT_EQ(w.ShownEditor(), 1);
 }
 
 TEST_F(GridTest, DoubleClickOpensTheEditor) {
@@ -470,32 +471,34 @@ TEST_F(GridTest, DoubleClickOpensTheEditor) {
     Point p = w.CellCentre(0, 0);
     grid.LeftDouble(p.x, p.y, 0);
     EXPECT_EQ(grid.GetEditRow(), 0);
-    EXPECT_EQ(grid.GetEditColumn(), 0);
+    EXPECT_EQ(w.ShownEditor(), 0);
 }
 
 TEST_F(GridTest, DraggingAHeaderBorderKeepsTheTotalWidth) {
     w.Fill(3);
+    grid.Set(0, 0, "z");
+    grid.Set(0, 1, "z");
     int view = grid.GetViewSize().cx;
-    EXPECT_EQ(grid.GetColumnWidth(0) + grid.GetColumnWidth(1), view);
-    int border = grid.GetColumnWidth(0);
+    EXPECT_EQ(w.Width(0) + w.Width(1), view);
+    int border = w.Width(0);
     grid.LeftDown(border + 2, 10, 0);
     grid.LeftDrag(border + 52, 10);
     grid.LeftUp(border + 52, 10);
-    EXPECT_EQ(grid.GetColumnWidth(0), border + 50);
-    EXPECT_EQ(grid.GetColumnWidth(1), view - border - 50);
-    EXPECT_EQ(grid.GetSortColumn(), -1);  // a border press does not sort
+    EXPECT_EQ(w.Width(0), border + 50);
+    EXPECT_EQ(w.Width(1), view - border - 50);
+    EXPECT_EQ(w.Column(0), "z,m1,m2");  // a border press does not sort
     // Widths stay proportional when the view changes.
     grid.SetViewSize({view * 2, grid.GetViewSize().cy});
-    EXPECT_EQ(grid.GetColumnWidth(0), 2 * (border + 50));
-    EXPECT_EQ(grid.GetColumnWidth(0) + grid.GetColumnWidth(1), view * 2);
+    EXPECT_EQ(w.Width(0), 2 * (border + 50));
+    EXPECT_EQ(w.Width(0) + w.Width(1), view * 2);
 }
 
 TEST_F(GridTest, DragBelowTheHeaderDoesNotResize) {
     w.Fill(3);
-    int border = grid.GetColumnWidth(0);
+    int border = w.Width(0);
     grid.LeftDown(border + 1, GridCtrl::HeaderHeight + 10, 0);
     grid.LeftDrag(border + 60, GridCtrl::HeaderHeight + 10);
-    EXPECT_EQ(grid.GetColumnWidth(0), border);
+    EXPECT_EQ(w.Width(0), border);
 }
 
 TEST_F(GridTest, MouseWheelScrollsByRows) {
@@ -522,9 +525,7 @@ TEST_F(GridTest, ContextMenuContents) {
     for (const Case& c : cases) {
         GridWindow gw(c.advanced);
         gw.Fill(3);
-        gw.backend().ChooseMenu("");
-        Point p = gw.CellCentre(1, 1);
-        gw.grid.RightDown(p.x, p.y);
+        gw.ChooseFromMenu(1, 1, "");
         EXPECT_EQ(gw.grid.GetCurrentRow(), 1);
         ASSERT_EQ(gw.backend().popupMenus.size(), 1u);
         EXPECT_EQ(gw.backend().popupMenus[0], c.menu);
@@ -558,10 +559,8 @@ TEST_F(GridTest, ContextMenuTextsAreExportedAndTranslated) {
         base::AddTranslation(text, "<" + text + ">");
     GridWindow gw(true);
     gw.Fill(3);
-    gw.backend().ChooseMenu("<Delete>");
     gw.backend().Answer(0);
-    Point p = gw.CellCentre(1, 1);
-    gw.grid.RightDown(p.x, p.y);
+    gw.ChooseFromMenu(1, 1, "<Delete>");
     base::ClearTranslations();
     ASSERT_EQ(gw.backend().popupMenus.size(), 1u);
     EXPECT_EQ(gw.backend().popupMenus[0],
@@ -598,9 +597,7 @@ TEST_F(GridTest, DeleteAsksFirst) {
         w.Fill(3);
         w.backend().ClearRecords();
         w.backend().Answer(c.answer);
-        w.backend().ChooseMenu("Delete");
-        Point p = w.CellCentre(1, 0);
-        grid.RightDown(p.x, p.y);
+        w.ChooseFromMenu(1, 0, "Delete");
         ASSERT_EQ(w.backend().messages.size(), 1u);
         EXPECT_EQ(w.backend().messages[0].text, "Do you really want to delete selected row ?");
         EXPECT_EQ(w.backend().messages[0].buttons, MessageButtons::YesNo);
@@ -625,9 +622,7 @@ TEST_F(GridTest, MenuMoveInsertAppendMarkModified) {
         SCOPED_TRACE(c.item);
         grid.Clear();
         w.Fill(3);
-        w.backend().ChooseMenu(c.item);
-        Point p = w.CellCentre(1, 0);
-        grid.RightDown(p.x, p.y);
+        w.ChooseFromMenu(1, 0, c.item);
         EXPECT_EQ(w.Column(0), c.order);
         EXPECT_EQ(grid.GetCount(), c.count);
         EXPECT_TRUE(grid.IsModified());
@@ -636,18 +631,15 @@ TEST_F(GridTest, MenuMoveInsertAppendMarkModified) {
 
 TEST_F(GridTest, CopyCutPasteUseTheClipboard) {
     w.Fill(3);
-    grid.SetCursor(0, 0);
-    grid.CopyRow();
+    w.ChooseFromMenu(0, 0, "Copy");
     EXPECT_EQ(w.backend().clipboard, "m0\tt0");
     EXPECT_FALSE(grid.IsModified());
-    grid.SetCursor(2, 0);
-    grid.PasteRow();
+    w.ChooseFromMenu(2, 0, "Paste");
     EXPECT_EQ(grid.Get(2, 0), "m0");
     EXPECT_EQ(grid.Get(2, 1), "t0");
     EXPECT_TRUE(grid.IsModified());
     grid.ClearModify();
-    grid.SetCursor(1, 0);
-    grid.CutRow();
+    w.ChooseFromMenu(1, 0, "Cut");
     EXPECT_EQ(w.backend().clipboard, "m1\tt1");
     EXPECT_EQ(grid.Get(1, 0), "");
     EXPECT_TRUE(grid.IsModified());
@@ -660,7 +652,7 @@ TEST_F(GridTest, PaintsOnlyTheVisibleRows) {
     w.Fill(200000);
     grid.SetCursor(50000, 1);
     grid.SetFocus();
-    RecordingCanvas canvas;
+    TestCanvas canvas;
     grid.Paint(canvas);
     EXPECT_NE(canvas.FindText("English"), nullptr);
     EXPECT_NE(canvas.FindText("Translation"), nullptr);
@@ -674,30 +666,21 @@ TEST_F(GridTest, PaintsOnlyTheVisibleRows) {
 
 TEST_F(GridTest, CursorCellGetsAHighlightAndDisplaysChooseTheColours) {
     struct Yellow : GridDisplay {
-        void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& v, dword style, Color& fg, Color& bg,
-                   bool found, int fs, int fe) override {
-            bg = Color{250, 250, 36};
-            GridDisplay::Paint(w, x, y, cx, cy, v, style, fg, bg, found, fs, fe);
+        void Paint(Canvas& w, int x, int y, int cx, int cy, const std::string& v, Color fg, Color) override {
+            GridDisplay::Paint(w, x, y, cx, cy, v, fg, Color{250, 250, 36});
         }
     } yellow;
     grid.AddColumn("Third", 50).SetDisplay(yellow);
     w.Fill(2);
     grid.Set(0, 2, "y");
     grid.SetCursor(0, 1);
-    RecordingCanvas canvas;
+    TestCanvas canvas;
     grid.Paint(canvas);
     Rect cursor = grid.GetCellRect(0, 1), plain = grid.GetCellRect(1, 1), third = grid.GetCellRect(0, 2);
-    auto lastFill = [&](const Rect& r) {
-        Color c{};
-        for (const auto& f : canvas.fills)
-            if (f.r == r)
-                c = f.color;
-        return c;
-    };
-    EXPECT_NE(lastFill(cursor), GridCtrl::PlainBackground);
-    EXPECT_EQ(lastFill(plain), GridCtrl::PlainBackground);
-    EXPECT_EQ(lastFill(third), (Color{250, 250, 36}));
-    const RecordingCanvas::Text* t = canvas.FindText("t1");
+    EXPECT_NE(canvas.LastFill(cursor), GridCtrl::PlainBackground);
+    EXPECT_EQ(canvas.LastFill(plain), GridCtrl::PlainBackground);
+    EXPECT_EQ(canvas.LastFill(third), (Color{250, 250, 36}));
+    const TestCanvas::Text* t = canvas.FindText("t1");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, plain.x + 4);
     EXPECT_EQ(t->y, plain.y + (26 - 16) / 2);
@@ -717,11 +700,10 @@ TEST_F(GridTest, TheEditedRowPaintsItsLiveTexts) {
         w.masterEdit.PeerEdited("new master", 10, 10);
         ASSERT_TRUE(DispatchKey(key));
         ASSERT_EQ(grid.GetEditRow(), 0);
-        ASSERT_EQ(grid.GetEditColumn(), 1);
-        EXPECT_FALSE(w.masterEdit.IsShown());
-        RecordingCanvas canvas;
+        ASSERT_EQ(w.ShownEditor(), 1);
+        TestCanvas canvas;
         grid.Paint(canvas);
-        const RecordingCanvas::Text* t = canvas.FindText("new master");
+        const TestCanvas::Text* t = canvas.FindText("new master");
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->x, grid.GetCellRect(0, 0).x + 4);
         EXPECT_EQ(canvas.FindText("m0"), nullptr);
@@ -736,13 +718,13 @@ TEST_F(GridTest, ADisabledGridPaintsInTheCanvasDisabledColours) {
     grid.Set(0, 1, "t0");
     grid.Set(1, 1, "t1");
     grid.Disable();
-    RecordingCanvas canvas;
+    TestCanvas canvas;
     grid.Paint(canvas);
     ASSERT_FALSE(canvas.fills.empty());
     EXPECT_EQ(canvas.fills[0].color, canvas.GetDisabledBackground());
     for (const char* text : {"English", "Translation", "t1"}) {
         SCOPED_TRACE(text);
-        const RecordingCanvas::Text* t = canvas.FindText(text);
+        const TestCanvas::Text* t = canvas.FindText(text);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->color, canvas.GetDisabledTextColor());
     }
@@ -768,7 +750,6 @@ TEST(GridLifetime, AnEditorDestroyedFirstIsForgotten) {
         ASSERT_TRUE(grid.IsEdit());
     }
     EXPECT_FALSE(grid.IsEdit());
-    EXPECT_EQ(grid.GetEditor(0), nullptr);
     EXPECT_EQ(grid.Get(0, 0), "a");
     grid.DoEdit();
     EXPECT_FALSE(grid.IsEdit());

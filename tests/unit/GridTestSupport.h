@@ -1,10 +1,11 @@
 // The editor's entry grid, set up as the main window sets it up, inside a
-// window on the headless backend, and a canvas that records what is painted.
+// window on the headless backend.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "lexquill/EntryGrid.h"
+#include "tests/TestCanvas.h"
 #include "ui/GridCtrl.h"
 #include "ui/TopWindow.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -38,43 +39,28 @@ struct GridWindow {
             out += (r ? "," : "") + grid.Get(r, c);
         return out;
     }
+    // Right-clicks cell (r, c) and chooses item ("": nothing) from the grid's context menu.
+    void ChooseFromMenu(int r, int c, const std::string& item) {
+        backend().ChooseMenu(item);
+        ui::Point p = CellCentre(r, c);
+        grid.RightDown(p.x, p.y);
+    }
+    int Width(int c) const { return grid.GetCellRect(0, c).cx; }
+    // The column of the cell the grid paints its focus rectangle around (-1: none).
+    int PaintedCursorColumn() {
+        TestCanvas canvas;
+        grid.Paint(canvas);
+        for (const ui::Rect& focus : canvas.focusRects)
+            for (int c = 0; c < grid.GetColumnCount(); ++c)
+                if (focus.x == grid.GetCellRect(grid.GetCurrentRow(), c).x)
+                    return c;
+        return -1;
+    }
+    // The column whose editor shows (-1: none).
+    int ShownEditor() const { return masterEdit.IsShown() ? 0 : translationEdit.IsShown() ? 1 : -1; }
     // Centre of a data cell on the grid's surface.
     ui::Point CellCentre(int r, int c) const {
         ui::Rect rc = grid.GetCellRect(r, c);
         return {rc.x + rc.cx / 2, rc.y + rc.cy / 2};
-    }
-};
-
-class RecordingCanvas : public ui::Canvas {
-public:
-    struct Text {
-        int x, y;
-        std::string text;
-        ui::Color color;
-    };
-    struct Fill {
-        ui::Rect r;
-        ui::Color color;
-    };
-    std::vector<Text> texts;
-    std::vector<Fill> fills;
-    std::vector<ui::Rect> focusRects;
-    int lines = 0;
-
-    void FillRect(const ui::Rect& r, ui::Color c) override { fills.push_back({r, c}); }
-    void DrawLine(int, int, int, int, ui::Color) override { ++lines; }
-    void DrawText(int x, int y, const std::string& text, ui::Color c, const ui::Rect&, bool) override {
-        texts.push_back({x, y, text, c});
-    }
-    int GetTextWidth(const std::string& text, bool) override { return 7 * (int)text.size(); }
-    int GetFontHeight() override { return 16; }
-    void DrawImage(int, int, const ui::Image&) override {}
-    void DrawFocusRect(const ui::Rect& r) override { focusRects.push_back(r); }
-
-    const Text* FindText(const std::string& s) const {
-        for (const Text& t : texts)
-            if (t.text == s)
-                return &t;
-        return nullptr;
     }
 };

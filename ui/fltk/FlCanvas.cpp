@@ -10,7 +10,7 @@ namespace ui::fltk {
 
 namespace {
 Fl_Color ToFl(Color c) { return fl_rgb_color(c.r, c.g, c.b); }
-void SetFont(bool bold) { fl_font(bold ? FL_HELVETICA_BOLD : FL_HELVETICA, FL_NORMAL_SIZE); }
+void SetFont() { fl_font(FL_HELVETICA, FL_NORMAL_SIZE); }
 }  // namespace
 
 void FlCanvas::FillRect(const Rect& r, Color c) {
@@ -23,32 +23,21 @@ void FlCanvas::DrawLine(int x1, int y1, int x2, int y2, Color c) {
     fl_line(ox + x1, oy + y1, ox + x2, oy + y2);
 }
 
-void FlCanvas::DrawText(int x, int y, const std::string& text, Color c, const Rect& clip, bool bold) {
+void FlCanvas::DrawText(int x, int y, const std::string& text, Color c, const Rect& clip) {
     int visibleWidth = clip.Right() - x;
     if (text.empty() || clip.cx <= 0 || clip.cy <= 0 || visibleWidth <= 0)
         return;
     std::string shown = TextForDrawing(text, (size_t)visibleWidth + 1);
     fl_push_clip(ox + clip.x, oy + clip.y, clip.cx, clip.cy);
-    SetFont(bold);
+    SetFont();
     fl_color(ToFl(c));
     fl_draw(shown.data(), (int)shown.size(), ox + x, oy + y + fl_height() - fl_descent());
     fl_pop_clip();
 }
 
-int FlCanvas::GetTextWidth(const std::string& text, bool bold) {
-    std::string shown = TextForDrawing(text);
-    SetFont(bold);
-    return (int)(fl_width(shown.data(), (int)shown.size()) + 0.5);
-}
-
 int FlCanvas::GetFontHeight() {
-    SetFont(false);
+    SetFont();
     return fl_height();
-}
-
-void FlCanvas::DrawImage(int x, int y, const Image& image) {
-    if (std::unique_ptr<Fl_RGB_Image> picture = ToFlImage(image))
-        picture->draw(ox + x, oy + y);
 }
 
 void FlCanvas::DrawFocusRect(const Rect& r) {

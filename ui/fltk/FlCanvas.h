@@ -10,10 +10,8 @@ public:
     FlCanvas(int x, int y) : ox(x), oy(y) {}
     void FillRect(const Rect& r, Color c) override;
     void DrawLine(int x1, int y1, int x2, int y2, Color c) override;
-    void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip, bool bold = false) override;
-    int GetTextWidth(const std::string& text, bool bold = false) override;
+    void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip) override;
     int GetFontHeight() override;
-    void DrawImage(int x, int y, const Image& image) override;
     void DrawFocusRect(const Rect& r) override;
     Color GetDisabledTextColor() override;
     Color GetDisabledBackground() override;

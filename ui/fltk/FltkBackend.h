@@ -10,7 +10,6 @@ class FltkBackend : public Backend {
 public:
     FltkBackend();
     ~FltkBackend() override;
-    const char* Name() const override { return "fltk"; }
 
     std::unique_ptr<CtrlPeer> CreatePeer(Ctrl& ctrl) override;
     void RunLoop(TopWindow& window) override;

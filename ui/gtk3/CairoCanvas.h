@@ -15,22 +15,20 @@ public:
 
     void FillRect(const Rect& r, Color c) override;
     void DrawLine(int x1, int y1, int x2, int y2, Color c) override;
-    void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip, bool bold = false) override;
-    int GetTextWidth(const std::string& text, bool bold = false) override;
+    void DrawText(int x, int y, const std::string& text, Color c, const Rect& clip) override;
     int GetFontHeight() override;
-    void DrawImage(int x, int y, const Image& image) override;
     void DrawFocusRect(const Rect& r) override;
     Color GetDisabledTextColor() override;
     Color GetDisabledBackground() override;
 
 private:
-    PangoLayout* Layout(const std::string& text, bool bold, size_t maxChars);
+    // Gives the layout the start of text that maxChars characters can take.
+    void SetLayoutText(const std::string& text, size_t maxChars);
     void SetColor(Color c);
 
     GtkWidget* widget;
     cairo_t* cr;
-    PangoLayout* normal;
-    PangoLayout* bold;
+    PangoLayout* layout;
     int fontHeight = -1;
 };
 

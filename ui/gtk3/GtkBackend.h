@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/Backend.h"
+#include "ui/Bar.h"
 #include "ui/TopWindow.h"
 
 namespace ui {
@@ -22,7 +23,6 @@ class GtkBackend : public Backend {
 public:
     GtkBackend();
     ~GtkBackend() override;
-    const char* Name() const override { return "gtk3"; }
 
     std::unique_ptr<CtrlPeer> CreatePeer(Ctrl& ctrl) override;
     void RunLoop(TopWindow& window) override;

@@ -1,5 +1,8 @@
 #include "ui/headless/HeadlessBackend.h"
 
+#include "ui/Bar.h"
+#include "ui/Progress.h"
+
 namespace ui {
 
 namespace {

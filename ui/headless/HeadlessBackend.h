@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ui/Backend.h"
+#include "ui/FileSel.h"
+#include "ui/Prompt.h"
 #include "ui/TopWindow.h"
 
 namespace ui {
@@ -15,7 +17,6 @@ class HeadlessBackend : public Backend {
 public:
     HeadlessBackend();
     ~HeadlessBackend() override;
-    const char* Name() const override { return "headless"; }
 
     // [SECTION] Script. Each queue is consumed in order.
     // The result of the next message box of any kind (1 Yes/OK, 0 No, -1 Cancel/closed).
