@@ -335,6 +335,7 @@ private:
     bool TabMove(bool forward);
     bool StartEditWith(dword key);
     void PlaceEditor();
+    bool ResumeEdit(dword key, int count);
     void HideEditors();
     bool FocusInside() const;
     void ClampScroll();
