@@ -127,10 +127,12 @@ std::string Checked(GtkFileChooser* chooser, const FileSel& sel, bool saveAs, co
             gtk_entry_set_text(GTK_ENTRY(focus), "");
         return "";
     }
-    if (!saveAs)
-        return FileSel::MayOpen(path) ? path : "";
-    std::string stored = sel.WithDefaultExt(path);
-    return FileSel::MayReplace(stored) ? stored : "";
+    std::string stored = saveAs ? sel.WithDefaultExt(path) : path;
+    if (saveAs ? FileSel::MayReplace(stored) : FileSel::MayOpen(stored))
+        return stored;
+    // The question gave the focus back to the editor's window: the chooser stays open on top.
+    gtk_window_present(GTK_WINDOW(chooser));
+    return "";
 }
 
 // [SECTION] Progress window
