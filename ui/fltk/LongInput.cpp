@@ -22,8 +22,7 @@ struct TextFrame {
 
 TextFrame FrameOf(const Fl_Input& input) {
     Fl_Boxtype b = input.box();
-    return {input.x() + Fl::box_dx(b), input.y() + Fl::box_dy(b), input.w() - Fl::box_dw(b),
-            input.h() - Fl::box_dh(b)};
+    return {input.x() + Fl::box_dx(b), input.y() + Fl::box_dy(b), input.w() - Fl::box_dw(b), input.h() - Fl::box_dh(b)};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Without a window manager nobody gives a window the keyboard focus: a window
 // that opens would not get it, nor one clicked into. The program does it then
-// itself: a window takes the focus when it appears and when it is clicked,
+// itself: a window takes the focus when it appears (unless it takes no input,
+// such as the progress window: no visible focus) and when it is clicked,
 // or, while a modal window (a dialog, the chooser, a message box) holds the
 // input, that one comes back on top with the focus.
 #include <FL/Fl.H>
@@ -22,8 +23,8 @@ bool HasWindowManager() {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool found = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), check, 0, 1, False, XA_WINDOW,
-                                    &type, &format, &count, &after, &data) == Success &&
+    bool found = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data) == Success &&
                  count == 1;
     if (data)
         XFree(data);
@@ -44,7 +45,7 @@ int OnSystemEvent(void* native, void*) {
     const XEvent* event = static_cast<const XEvent*>(native);
     if (event->type == MapNotify && !event->xmap.override_redirect) {
         Fl_Window* window = fl_find(event->xmap.window);
-        if (window && !window->parent())
+        if (window && !window->parent() && window->visible_focus())
             Focus(window, CurrentTime);
     } else if (event->type == ButtonPress) {
         Fl_Window* window = fl_find(event->xbutton.window);

@@ -147,6 +147,7 @@ public:
         gtk_window_set_title(GTK_WINDOW(window), ValidUtf8(title).c_str());
         gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
         gtk_window_set_deletable(GTK_WINDOW(window), FALSE);
+        gtk_window_set_focus_on_map(GTK_WINDOW(window), FALSE);  // it takes no input
         if (GtkWindow* owner = Backend().OwnerWindow()) {
             gtk_window_set_transient_for(GTK_WINDOW(window), owner);
             gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
