@@ -349,11 +349,33 @@ void GridCtrl::PlaceEditor() {
     if (!IsEdit())
         return;
     // Over the cell without its grid lines, clipped to the data area so that a
-    // cell scrolled away leaves no editor over the header or outside the view.
+    // cell partly scrolled away leaves no editor over the header or outside the
+    // view. A cell wholly out of view hides its editor, and the grid keeps the
+    // focus meanwhile, so that no key changes a row the translator cannot see.
+    EditField& editor = *columns[editCol].editor;
     Rect rc = GetCellRect(editRow, editCol);
     int x0 = std::max(rc.x, 0), x1 = std::min(rc.Right() - 1, viewSize.cx);
     int y0 = std::max(rc.y, (int)HeaderHeight), y1 = std::min(rc.Bottom() - 1, viewSize.cy);
-    columns[editCol].editor->SetRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    bool inView = x1 > x0 && y1 > y0;
+    if (inView)
+        editor.SetRect(x0, y0, x1 - x0, y1 - y0);
+    bool hadFocus = editor.HasFocus();
+    editor.Show(inView);
+    if (hadFocus && !inView)
+        SetFocus();
+}
+
+// A key that edits text, typed while the grid holds the focus of an edit
+// scrolled out of view: the edited cell comes back into view and its editor
+// takes the key, with its caret and selection where the translator left them.
+bool GridCtrl::ResumeEdit(dword key, int count) {
+    EditField& editor = *columns[editCol].editor;
+    int low, high, cursor = editor.GetCursor();
+    int anchor = editor.GetSelection(low, high) ? (cursor == low ? high : low) : cursor;
+    ScrollIntoView(editRow);
+    editor.SetFocus();
+    editor.SetSelection(anchor, cursor);
+    return editor.Key(key, count);
 }
 
 // [SECTION] Sorting

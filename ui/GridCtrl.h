@@ -277,6 +277,7 @@ private:
     bool TabMove(bool forward);
     bool StartEditWith(dword key);
     void PlaceEditor();
+    bool ResumeEdit(dword key, int count);
     void HideEditors();
     bool FocusInside() const;
     void ClampScroll();

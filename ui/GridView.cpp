@@ -374,6 +374,8 @@ bool GridCtrl::StartEditWith(dword key) {
 bool GridCtrl::Key(dword key, int count) {
     if (!IsEnabled() || (key & K_KEYUP))
         return false;
+    if (IsEdit() && HasFocus() && (IsTypedChar(key) || key == K_BACKSPACE || key == K_DELETE))
+        return ResumeEdit(key, count);
     switch (key) {
     case K_CTRL_F: return options.searching;  // the grid's own find field takes it
     case K_TAB: return TabMove(true);

@@ -44,8 +44,7 @@ scenario_filter() {
         not_ok "filter: the Open chooser appears"
         return 1
     fi
-    xdotool windowfocus "$chooser" 2>/dev/null
-    wait_for 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser"
+    wait_for 5 focus_is "$chooser"
     choose_name filter-rows.tr Open
     if ! wait_for 10 chooser_gone Open || ! wait_for 10 fb_rows_shown 6 filter-loaded; then
         not_ok "filter: the file's six rows show ($shots/filter-loaded.png)"

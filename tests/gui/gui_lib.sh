@@ -134,16 +134,14 @@ read_geometry() {
     win_h=$(sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p' <<<"$geometry")
 }
 
-# Gives the main window the keyboard focus (there is no window manager to do it).
+# There is no window manager: the program gives its windows the keyboard focus
+# itself (as they open, when clicked, and back to the main window when a dialog
+# closes). Nothing here hands it over, so that a fault in that shows.
 focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 has_focus() { focus_is "$window"; }
-focus_main() {
-    has_focus && return 0
-    xdotool windowfocus "$window" 2>/dev/null
-    wait_for 5 has_focus
-}
+focus_main() { wait_for 5 has_focus; }
 
-# Waits for a window of the program titled $1 and gives it the focus; sets $dialog.
+# Waits for a window of the program titled $1 and for it to have the focus; sets $dialog.
 focus_dialog() {
     local main=$window
     if ! wait_for 10 find_window "$1"; then
@@ -152,7 +150,7 @@ focus_dialog() {
     fi
     dialog=$window
     window=$main
-    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    wait_for 5 focus_is "$dialog"
 }
 
 # Clicks at (x, y) in the main window, or in the window $dialog. No --sync: it

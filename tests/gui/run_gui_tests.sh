@@ -159,8 +159,7 @@ scenario_open_fixture() {
         return 1
     fi
     ok "File > Open language file (.tr) shows a file chooser titled Open"
-    xdotool windowfocus "$chooser" 2>/dev/null
-    wait_for 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser"
+    wait_for 5 focus_is "$chooser"
     shot open-chooser
     choose_name "$(basename "$placed_fixture")" Open
     if ! wait_for 10 chooser_gone Open; then
@@ -291,8 +290,7 @@ scenario_master_column() {
         xdotool key Escape
         return 1
     fi
-    xdotool windowfocus "$chooser" 2>/dev/null
-    wait_for 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser"
+    wait_for 5 focus_is "$chooser"
     shot save-chooser
     # The name field holds the open file's name (with its folder in one build):
     # the name is erased from the end, and the new one typed in its place.
@@ -339,6 +337,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/filter_scenario.sh"
 scenario_filter
 source "$(dirname "${BASH_SOURCE[0]}")/window_scenario.sh"
 scenario_window
-source "$(dirname "${BASH_SOURCE[0]}")/typed_text_scenario.sh" && scenario_typed_text
+source "$(dirname "${BASH_SOURCE[0]}")/typed_text_scenario.sh"
+scenario_typed_text
+source "$(dirname "${BASH_SOURCE[0]}")/cell_editor_scenario.sh"
+scenario_cell_editor
 echo "# $checks checks, $failures failed"
 ((failures == 0))

@@ -369,8 +369,47 @@ TEST_F(GridTest, EditorIsPlacedOverTheCell) {
     EXPECT_EQ(grid.GetCellRect(2, 1).y, GridCtrl::HeaderHeight + 26);
     EXPECT_EQ(w.translationEdit.GetRect().y, grid.GetCellRect(2, 1).y);
     grid.MouseWheel(10);  // scrolled away: nothing of the editor shows
-    EXPECT_EQ(w.translationEdit.GetRect().cy, 0);
-    EXPECT_GE(w.translationEdit.GetRect().y, GridCtrl::HeaderHeight);
+    EXPECT_FALSE(w.translationEdit.IsShown());
+    EXPECT_TRUE(grid.IsEdit());
+    grid.MouseWheel(-10);  // back in view: the editor is back over its cell
+    EXPECT_TRUE(w.translationEdit.IsShown());
+    EXPECT_EQ(w.translationEdit.GetRect().y, grid.GetCellRect(2, 1).y);
+}
+
+// While the edited row is out of view, the grid holds the focus: a key that
+// edits text brings the row back first and goes on where the caret was; other
+// keys keep their grid meaning.
+TEST_F(GridTest, KeysNeverEditARowScrolledOutOfView) {
+    struct Case {
+        dword key;
+        const char* cell;  // row 2's translation afterwards
+        bool editing;
+    } cases[] = {
+        {'x', "t2x", true},      {K_BACKSPACE, "t", true},
+        {K_DELETE, "t2", true},  // the caret stands at the end: nothing after it
+        {K_ESCAPE, "t2", false}, {K_DOWN, "t2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GridWindow w;
+        GridCtrl& grid = w.grid;
+        w.Fill(30);
+        grid.SetCursor(2, 1);
+        grid.DoEdit();
+        w.translationEdit.SetCursor(2);  // caret at the end, no selection
+        grid.MouseWheel(10);
+        ASSERT_FALSE(w.translationEdit.IsShown());
+        EXPECT_TRUE(grid.HasFocus());
+        EXPECT_TRUE(DispatchKey(c.key));
+        EXPECT_EQ(grid.Get(2, 1), c.cell);
+        EXPECT_EQ(grid.IsEdit(), c.editing);
+        if (c.editing) {
+            EXPECT_TRUE(w.translationEdit.IsShown());
+            EXPECT_TRUE(w.translationEdit.HasFocus());
+            EXPECT_EQ(w.translationEdit.GetRect().y, grid.GetCellRect(2, 1).y);
+            EXPECT_GE(grid.GetCellRect(2, 1).y, GridCtrl::HeaderHeight);
+        }
+    }
 }
 
 TEST_F(GridTest, TypedCharacterStartsEditing) {

@@ -17,6 +17,7 @@ std::unique_ptr<Backend> StartBackend(int& argc, char**& argv, std::string& erro
         return nullptr;
     }
     fl_open_display(display);
+    fltk::InstallWindowFocus();
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);  // the file chooser must not load GTK
     Fl::scheme("gtk+");
     Fl::visual(FL_DOUBLE | FL_RGB);

@@ -19,6 +19,7 @@
 #include "ui/Backend.h"
 #include "ui/fltk/ChooserFilter.h"
 #include "ui/fltk/Dialogs.h"
+#include "ui/fltk/FltkBackend.h"
 
 namespace ui::fltk {
 
@@ -80,8 +81,10 @@ struct NameField {
             ok->deactivate();
             return;
         }
-        if (openOnly && !FileSel::MayOpen(path))
+        if (openOnly && !FileSel::MayOpen(path)) {
+            RaiseAndFocus(input->window());  // the question gave the focus back to the editor's window
             return;
+        }
         input->value(path.c_str());
         chosen = path;
         chooser.hide();

@@ -4,6 +4,8 @@
 
 #include "ui/Backend.h"
 
+class Fl_Window;
+
 namespace ui::fltk {
 
 class FltkBackend : public Backend {
@@ -25,5 +27,11 @@ public:
 private:
     std::string lastCopied;  // answers GetClipboard when the clipboard's owner does not
 };
+
+// Windows take the keyboard focus themselves where no window manager gives it.
+void InstallWindowFocus();
+// Puts a shown window on top with the keyboard focus (time: the X time of the
+// event that asks for it, 0 for now).
+void RaiseAndFocus(Fl_Window* window, unsigned long time = 0);
 
 }  // namespace ui::fltk

@@ -82,6 +82,8 @@ private:
         const Fl_Menu_Item* title = TitleSpan(i, x, w);
         if (!title || !title->active())
             return;
+        if (title->submenu() && !(title + 1)->text)
+            return;  // an empty menu opens nothing
         const Fl_Menu_Item* picked = title;
         if (title->submenu()) {
             openTitle = i;

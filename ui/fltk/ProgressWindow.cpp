@@ -32,6 +32,7 @@ public:
         Fl_Group::current(nullptr);
         window->callback([](Fl_Widget*, void*) {});  // the work goes on: closing is not offered
         window->set_modal();
+        window->clear_visible_focus();  // it takes no input: it does not take the focus when it appears
         block = std::make_unique<BlockOthers>(window);
         SetText(text);
         window->show();

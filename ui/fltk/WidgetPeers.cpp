@@ -6,11 +6,13 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Window.H>
 
 #include <cstring>
 #include <deque>
 #include <vector>
 
+#include "ui/fltk/LongInput.h"
 #include "ui/fltk/Peers.h"
 
 namespace ui::fltk {
@@ -34,10 +36,15 @@ void SetLabel(Fl_Widget* w, const std::string& text) {
 
 class FlLabel : public Fl_Box, public PeerLink {
 public:
-    FlLabel(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {
-        // A label drawn again must clear what it showed before.
-        box(FL_FLAT_BOX);
-        align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_CLIP);
+    FlLabel(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_CLIP); }
+    // A label drawn again must clear what it showed before, and a layout may
+    // let it overlap a field: its window repaints the label's place, the
+    // background and every control in it.
+    void RedrawPlace() {
+        if (Fl_Window* w = window())
+            w->damage(FL_DAMAGE_ALL, x(), y(), this->w(), h());
+        else
+            redraw();
     }
 };
 
@@ -47,7 +54,7 @@ public:
     void StateChanged() override {
         ApplyCommonState();
         SetLabel(widget, label.GetText());
-        widget->redraw();
+        static_cast<FlLabel*>(widget)->RedrawPlace();
     }
 
 private:
@@ -168,6 +175,10 @@ public:
         if (event == FL_KEYBOARD && PassedOn())
             return 0;
         int used = Fl_Input::handle(event);
+        if ((event == FL_PUSH || event == FL_DRAG) && Fl::event_button() == FL_LEFT_MOUSE && IsLongInputText(*this)) {
+            int at = longView.PositionAt(*this, Fl::event_x());
+            position(at, event == FL_DRAG || Fl::event_state(FL_SHIFT) ? mark() : at);
+        }
         if (!peer)
             return used;
         switch (event) {
@@ -183,6 +194,15 @@ public:
         default: break;
         }
         return used;
+    }
+
+    void draw() override {
+        if (!IsLongInputText(*this)) {
+            longView.SetScroll(xscroll());
+            Fl_Input::draw();
+            return;
+        }
+        longView.Draw(*this);
     }
 
     // The model's text and selection into the native entry.
@@ -226,6 +246,7 @@ private:
         if (input->peer)
             input->Model().PeerEdited(std::string(input->value(), input->size()), input->mark(), input->position());
     }
+    LongInputView longView;
 };
 
 class EditFieldPeer : public FltkPeer {

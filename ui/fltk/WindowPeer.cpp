@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/fltk/Dialogs.h"
+#include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/KeyMap.h"
 #include "ui/fltk/Peers.h"
 
@@ -55,6 +56,14 @@ public:
     }
 
     void resize(int x, int y, int w, int h) override {
+        // The size limits are only a hint to a window manager; without one the
+        // window keeps its minimum itself.
+        Size min = Owner() && Owner()->GetTopWindow().IsSizeable() ? Owner()->GetTopWindow().GetMinSize() : Size{};
+        bool tooSmall = shown() && (w < min.cx || h < min.cy);
+        w = std::max(w, min.cx);
+        h = std::max(h, min.cy);
+        if (tooSmall)
+            XResizeWindow(fl_display, fl_xid(this), w, h);
         bool changed = x != this->x() || y != this->y() || w != this->w() || h != this->h();
         Fl_Double_Window::resize(x, y, w, h);
         if (changed && Owner())
@@ -183,14 +192,7 @@ void WindowPeer::Show(bool modal) {
     w->show();
 }
 
-void WindowPeer::TakeFocus() {
-    Fl_Double_Window* w = GetFlWindow();
-    if (!w->shown() || !w->visible())
-        return;
-    XRaiseWindow(fl_display, fl_xid(w));
-    XSetInputFocus(fl_display, fl_xid(w), RevertToParent, CurrentTime);
-    XFlush(fl_display);
-}
+void WindowPeer::TakeFocus() { RaiseAndFocus(GetFlWindow()); }
 
 void WindowPeer::Block(bool block) { blocked = std::max(0, blocked + (block ? 1 : -1)); }
 

@@ -100,8 +100,9 @@ Color CairoCanvas::GetDisabledTextColor() {
 }
 
 Color CairoCanvas::GetDisabledBackground() {
-    return ThemeColor(widget, "insensitive_base_color",
-                      ThemeColor(widget, "insensitive_bg_color", Canvas::GetDisabledBackground()));
+    // The theme's base colour for insensitive entries is plain white; its
+    // insensitive background is the grey of a control that takes no input.
+    return ThemeColor(widget, "insensitive_bg_color", Canvas::GetDisabledBackground());
 }
 
 }  // namespace ui::gtk3

@@ -127,10 +127,12 @@ std::string Checked(GtkFileChooser* chooser, const FileSel& sel, bool saveAs, co
             gtk_entry_set_text(GTK_ENTRY(focus), "");
         return "";
     }
-    if (!saveAs)
-        return FileSel::MayOpen(path) ? path : "";
-    std::string stored = sel.WithDefaultExt(path);
-    return FileSel::MayReplace(stored) ? stored : "";
+    std::string stored = saveAs ? sel.WithDefaultExt(path) : path;
+    if (saveAs ? FileSel::MayReplace(stored) : FileSel::MayOpen(stored))
+        return stored;
+    // The question gave the focus back to the editor's window: the chooser stays open on top.
+    gtk_window_present(GTK_WINDOW(chooser));
+    return "";
 }
 
 // [SECTION] Progress window
@@ -145,6 +147,7 @@ public:
         gtk_window_set_title(GTK_WINDOW(window), ValidUtf8(title).c_str());
         gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
         gtk_window_set_deletable(GTK_WINDOW(window), FALSE);
+        gtk_window_set_focus_on_map(GTK_WINDOW(window), FALSE);  // it takes no input
         if (GtkWindow* owner = Backend().OwnerWindow()) {
             gtk_window_set_transient_for(GTK_WINDOW(window), owner);
             gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);

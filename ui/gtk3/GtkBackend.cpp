@@ -223,6 +223,7 @@ std::unique_ptr<Backend> StartBackend(int& argc, char**& argv, std::string& erro
     // The model decides what an edit field selects when it gets the focus.
     g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
     gtk3::InstallStyleSheet();
+    gtk3::InstallWindowFocus();
     return std::make_unique<gtk3::GtkBackend>();
 }
 

@@ -64,6 +64,9 @@ void AddStyleClass(GtkWidget* widget, const char* name);
 // Loads the style sheet that lets widgets be as small as the layouts place them.
 void InstallStyleSheet();
 
+// Windows take the keyboard focus themselves where no window manager gives it.
+void InstallWindowFocus();
+
 // Peers of the kinds of controls (defined in their own source files).
 std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window);
 std::unique_ptr<CtrlPeer> CreateControlPeer(Ctrl& ctrl);  // labels, buttons, fields, lists, plain containers
