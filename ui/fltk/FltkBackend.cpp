@@ -29,7 +29,7 @@
 #include "ui/TopWindow.h"
 #include "ui/fltk/Dialogs.h"
 #include "ui/fltk/MenuItems.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "ui/fltk/FlCanvas.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
 

@@ -7,7 +7,7 @@
 #include <FL/fl_draw.H>
 
 #include "ui/fltk/KeyMap.h"
-#include "ui/fltk/Peer.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 

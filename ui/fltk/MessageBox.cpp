@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "ui/fltk/Dialogs.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
 

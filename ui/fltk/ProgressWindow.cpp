@@ -6,7 +6,7 @@
 #include <FL/Fl_Progress.H>
 
 #include "ui/fltk/Dialogs.h"
-#include "ui/fltk/Peer.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 

@@ -9,7 +9,7 @@
 #include "ui/fltk/Dialogs.h"
 #include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/KeyMap.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
 

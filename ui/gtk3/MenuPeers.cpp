@@ -8,7 +8,7 @@
 #include "ui/Bar.h"
 #include "ui/gtk3/GtkBackend.h"
 #include "ui/gtk3/GtkText.h"
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 #include "ui/gtk3/WidgetPeer.h"
 
 namespace ui::gtk3 {

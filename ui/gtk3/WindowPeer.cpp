@@ -2,7 +2,7 @@
 // window's controls at their model rectangles. Keys arriving at the window go
 // to the focused GTK widget first, then through the model's key dispatch.
 #include "ui/gtk3/GtkBackend.h"
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 #include "ui/gtk3/WidgetPeer.h"
 
 namespace ui::gtk3 {

@@ -2,7 +2,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 
 using namespace ui;
 using ui::gtk3::KeyToAccelerator;

@@ -1,4 +1,4 @@
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 
 #include <gdk/gdkkeysyms.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ui/fltk/LongInput.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
 

@@ -5,7 +5,7 @@
 #include <FL/Fl_Menu_Bar.H>
 
 #include "ui/fltk/MenuItems.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
 

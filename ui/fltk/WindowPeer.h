@@ -7,7 +7,7 @@
 #include "ui/GridCtrl.h"
 #include "ui/TopWindow.h"
 #include "ui/Widgets.h"
-#include "ui/fltk/Peer.h"
+#include "ui/fltk/WidgetPeer.h"
 
 class Fl_Double_Window;
 

@@ -1,7 +1,7 @@
 // The text the grid canvas hands to Xft.
 #include <gtest/gtest.h>
 
-#include "ui/fltk/DrawText.h"
+#include "ui/fltk/FltkText.h"
 
 using namespace ui::fltk;
 

@@ -1,4 +1,4 @@
-#include "ui/fltk/Peer.h"
+#include "ui/fltk/WidgetPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
