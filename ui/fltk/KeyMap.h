@@ -1,6 +1,6 @@
-// Turns an FLTK key event into the neutral key code of ui/Keys.h. Header-only
-// and free of FLTK calls (only its key constants), so tests check it without a
-// display.
+// FLTK key events as the neutral key codes of ui/Keys.h, and key codes as the
+// shortcuts FLTK shows beside menu items. Header-only and free of FLTK calls
+// (only its key constants), so tests check it without a display.
 #pragma once
 #include <FL/Enumerations.H>
 
@@ -107,7 +107,7 @@ inline dword TranslateKey(const KeyEvent& e) {
 namespace ui::fltk {
 
 // The FLTK shortcut value that shows a key beside a menu item ("Ctrl+F"); 0 when FLTK has no name for it.
-inline int ToFlShortcut(dword key) {
+inline int KeyToAccelerator(dword key) {
     int mods = 0;
     if (key & K_SHIFT)
         mods |= FL_SHIFT;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
+#include "ui/Prompt.h"
 #include "ui/fltk/Dialogs.h"
+#include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
@@ -171,7 +173,7 @@ Point DialogCentre() {
     return Point{x + w / 2, y + h / 2};
 }
 
-int RunMessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
+int FltkBackend::MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
     int textW, textH;
     std::vector<PlacedRun> runs = LayOut(text, textW, textH);
     std::vector<ButtonSpec> choices = ButtonsOf(buttons);

@@ -98,7 +98,7 @@ private:
     // Back in the window, the native focus goes to the control that had it.
     bool RestoreFocus() {
         Ctrl* focus = Ctrl::GetFocusCtrl();
-        FltkPeer* peer = PeerOf(focus);
+        WidgetPeer* peer = WidgetPeer::Of(focus);
         if (!peer || focus->GetTopWindow() != &Owner()->GetTopWindow())
             return false;
         Fl_Widget* w = peer->FocusWidget();
@@ -124,7 +124,7 @@ FlTopWindow* NewFlWindow(const Rect& r) {
 }
 }  // namespace
 
-WindowPeer::WindowPeer(TopWindow& window) : FltkPeer(window, NewFlWindow(window.GetRect())), window(window) {
+WindowPeer::WindowPeer(TopWindow& window) : WidgetPeer(window, NewFlWindow(window.GetRect())), window(window) {
     windowPeers.push_back(this);
     Attach();
 }
@@ -136,7 +136,7 @@ WindowPeer::~WindowPeer() {
 
 Fl_Double_Window* WindowPeer::GetFlWindow() const { return static_cast<Fl_Double_Window*>(widget); }
 
-Fl_Group* WindowPeer::ChildHost() { return GetFlWindow(); }
+Fl_Group* WindowPeer::ChildContainer() { return GetFlWindow(); }
 
 void WindowPeer::StateChanged() {
     Fl_Double_Window* w = GetFlWindow();
@@ -222,5 +222,7 @@ void WindowPeer::NativeResized() {
 }
 
 const std::vector<WindowPeer*>& WindowPeers() { return windowPeers; }
+
+std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window) { return std::make_unique<WindowPeer>(window); }
 
 }  // namespace ui::fltk

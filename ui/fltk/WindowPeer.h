@@ -1,25 +1,23 @@
-// The peers of each kind of control, made by FltkBackend::CreatePeer.
+// The peer of a top window. Unlike the GTK3 window peer, which stays inside its
+// source file, this one is used beyond it: the backend's loop shows it and
+// blocks the others, and dialogs open over the window shown last.
 #pragma once
-#include <memory>
 #include <vector>
 
-#include "ui/Bar.h"
-#include "ui/GridCtrl.h"
 #include "ui/TopWindow.h"
-#include "ui/Widgets.h"
 #include "ui/fltk/WidgetPeer.h"
 
 class Fl_Double_Window;
 
 namespace ui::fltk {
 
-class WindowPeer : public FltkPeer {
+class WindowPeer : public WidgetPeer {
 public:
     explicit WindowPeer(TopWindow& window);
     ~WindowPeer() override;
     void StateChanged() override;
     void Place() override;
-    Fl_Group* ChildHost() override;
+    Fl_Group* ChildContainer() override;
     // Raises the shown window and gives it the X keyboard focus.
     void TakeFocus() override;
 
@@ -39,17 +37,6 @@ private:
     int blocked = 0;
     Image smallIcon, largeIcon;  // as last given to the native window
 };
-
-std::unique_ptr<CtrlPeer> NewLabelPeer(Label& label);
-std::unique_ptr<CtrlPeer> NewButtonPeer(Button& button);
-std::unique_ptr<CtrlPeer> NewEditFieldPeer(EditField& field);
-std::unique_ptr<CtrlPeer> NewDropListPeer(DropList& list);
-std::unique_ptr<CtrlPeer> NewMenuBarPeer(MenuBar& bar);
-// Opens the first menu of the window's menu strip from the keyboard; false when it has none.
-bool OpenMenuByKey(Fl_Group* window);
-std::unique_ptr<CtrlPeer> NewGridPeer(GridCtrl& grid);
-// Any other control: an empty box that only marks its place.
-std::unique_ptr<CtrlPeer> NewPlainPeer(Ctrl& ctrl);
 
 // Every window peer alive, in the order they were made.
 const std::vector<WindowPeer*>& WindowPeers();

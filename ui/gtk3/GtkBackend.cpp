@@ -17,6 +17,7 @@
 
 #include "ui/gtk3/GtkBackend.h"
 
+#include "ui/Bar.h"
 #include "ui/GridCtrl.h"
 #include "ui/Widgets.h"
 #include "ui/gtk3/WidgetPeer.h"

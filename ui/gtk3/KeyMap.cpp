@@ -61,6 +61,8 @@ dword NamedKeyCode(guint keyval) {
 
 bool IsModifierKey(dword key) { return key == K_SHIFT_KEY || key == K_CTRL_KEY || key == K_ALT_KEY; }
 
+}  // namespace
+
 dword ModifierBits(guint state) {
     dword bits = 0;
     if (state & GDK_SHIFT_MASK)
@@ -71,8 +73,6 @@ dword ModifierBits(guint state) {
         bits |= K_ALT;
     return bits;
 }
-
-}  // namespace
 
 dword TranslateKey(guint keyval, guint state, bool release) {
     dword mods = ModifierBits(state);

@@ -99,6 +99,14 @@ void FillMenu(GtkWidget* menu, const Bar& bar, std::function<void()>* chosen) {
     }
 }
 
+// A GtkMenu with the bar's entries; chosen receives the action of the item
+// the translator picks (the caller runs it once the menu has closed).
+GtkWidget* BuildPopupMenu(const Bar& bar, std::function<void()>* chosen) {
+    GtkWidget* menu = gtk_menu_new();
+    FillMenu(menu, bar, chosen);
+    return menu;
+}
+
 // [SECTION] The menu strip
 
 // GTK's strip ignores the release of a click that selected a plain item less
@@ -233,12 +241,6 @@ void PrepareMenusForKeyboard(Ctrl& window) {
         else if (!child->IsTopWindow())
             PrepareMenusForKeyboard(*child);
     }
-}
-
-GtkWidget* BuildPopupMenu(const Bar& bar, std::function<void()>* chosen) {
-    GtkWidget* menu = gtk_menu_new();
-    FillMenu(menu, bar, chosen);
-    return menu;
 }
 
 void GtkBackend::PopupMenu(const MenuBuilder& builder) {

@@ -10,9 +10,9 @@ namespace ui::gtk3 {
 
 namespace {
 
-class GtkProgress : public ProgressPeer {
+class ProgressWindow : public ProgressPeer {
 public:
-    ~GtkProgress() override { Close(); }
+    ~ProgressWindow() override { Close(); }
     void Open(const std::string& title, const std::string& text) override {
         if (window)
             return;
@@ -30,7 +30,7 @@ public:
         label = gtk_label_new(ValidUtf8(text).c_str());
         gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
         g_signal_connect_after(label, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
-                                   static_cast<GtkProgress*>(self)->labelPaints++;
+                                   static_cast<ProgressWindow*>(self)->labelPaints++;
                                    return FALSE;
                                }),
                                this);
@@ -91,6 +91,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgressPeer> GtkBackend::CreateProgress() { return std::make_unique<GtkProgress>(); }
+std::unique_ptr<ProgressPeer> GtkBackend::CreateProgress() { return std::make_unique<ProgressWindow>(); }
 
 }  // namespace ui::gtk3
