@@ -149,7 +149,7 @@ public:
         const Image& img = button.GetImage();
         if (!(img.cx == imageCopy.cx && img.cy == imageCopy.cy && img.pixels == imageCopy.pixels)) {
             imageCopy = img;
-            image = ToFlImage(img);
+            image = FlImageFromImage(img);
             widget->image(image.get());
         }
         if (button.IsWantFocus())

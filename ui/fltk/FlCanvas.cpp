@@ -4,7 +4,6 @@
 #include <FL/fl_draw.H>
 
 #include "ui/fltk/FltkText.h"
-#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 

@@ -123,7 +123,7 @@ void PlaceChildren(Ctrl& ctrl) {
     }
 }
 
-std::unique_ptr<Fl_RGB_Image> ToFlImage(const Image& image) {
+std::unique_ptr<Fl_RGB_Image> FlImageFromImage(const Image& image) {
     if (image.IsEmpty() || image.pixels.size() < (size_t)image.cx * image.cy)
         return nullptr;
     // Fl_RGB_Image does not own its pixels: they are kept in a buffer that the

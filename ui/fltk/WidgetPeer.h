@@ -70,7 +70,7 @@ void PlaceChildren(Ctrl& ctrl);
 void ReleaseForeignChildren(Fl_Group* group, WidgetPeer* owner);
 
 // An RGBA copy of an ARGB picture; null for an empty one.
-std::unique_ptr<Fl_RGB_Image> ToFlImage(const Image& image);
+std::unique_ptr<Fl_RGB_Image> FlImageFromImage(const Image& image);
 
 // Peers of the kinds of controls (defined in their own source files).
 std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window);

@@ -162,7 +162,7 @@ void WindowPeer::ApplyIcons() {
         return;
     smallIcon = window.GetIcon();
     largeIcon = window.GetLargeIcon();
-    std::unique_ptr<Fl_RGB_Image> small = ToFlImage(smallIcon), large = ToFlImage(largeIcon);
+    std::unique_ptr<Fl_RGB_Image> small = FlImageFromImage(smallIcon), large = FlImageFromImage(largeIcon);
     const Fl_RGB_Image* list[2];
     int count = 0;
     if (small)
