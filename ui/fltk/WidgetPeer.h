@@ -1,12 +1,12 @@
-// The FLTK side of one control: the native widget and the glue every kind of
-// control shares (placement in the window, shown/enabled state, tips, focus).
+// The base of the FLTK peers: the native widget of one control and the glue
+// every kind of control shares (placement in the window, shown/enabled state,
+// tips, focus), and the functions that make the peer of each kind of control.
 #pragma once
 #include <FL/Fl_Group.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Widget.H>
 
 #include <memory>
-#include <string>
 
 #include "ui/Ctrl.h"
 

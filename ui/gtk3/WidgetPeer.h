@@ -1,5 +1,6 @@
 // The base of the GTK3 peers: one native widget standing for a control in its
-// parent's container, with the toolkit pointers of the peer kept together.
+// parent's container, with the toolkit pointers of the peer kept together, and
+// the functions that make the peer of each kind of control.
 #pragma once
 #include <gtk/gtk.h>
 
