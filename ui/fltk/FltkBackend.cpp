@@ -46,19 +46,6 @@ std::unique_ptr<CtrlPeer> FltkBackend::CreatePeer(Ctrl& ctrl) {
     return CreateControlPeer(ctrl);
 }
 
-void FltkBackend::RunLoop(TopWindow& window) {
-    auto* peer = dynamic_cast<WindowPeer*>(window.GetPeer());
-    if (!peer)
-        return;
-    // The first window of the program runs alone; any later one is modal.
-    BlockOthers block(peer->GetFlWindow());
-    peer->Show(block.BlockedAny());
-    while (!window.IsLoopBroken()) {
-        if (!Fl::wait())
-            break;  // no window is shown any more: nothing could end the loop
-    }
-}
-
 void FltkBackend::PumpEvents() { Fl::check(); }
 
 Rect FltkBackend::GetWorkArea(Point p) {

@@ -223,6 +223,19 @@ void WindowPeer::NativeResized() {
 
 const std::vector<WindowPeer*>& WindowPeers() { return windowPeers; }
 
+void FltkBackend::RunLoop(TopWindow& window) {
+    auto* peer = dynamic_cast<WindowPeer*>(window.GetPeer());
+    if (!peer)
+        return;
+    // The first window of the program runs alone; any later one is modal.
+    BlockOthers block(peer->GetFlWindow());
+    peer->Show(block.BlockedAny());
+    while (!window.IsLoopBroken()) {
+        if (!Fl::wait())
+            break;  // no window is shown any more: nothing could end the loop
+    }
+}
+
 std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window) { return std::make_unique<WindowPeer>(window); }
 
 }  // namespace ui::fltk

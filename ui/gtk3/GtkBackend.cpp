@@ -61,14 +61,6 @@ std::unique_ptr<CtrlPeer> GtkBackend::CreatePeer(Ctrl& ctrl) {
     return CreateControlPeer(ctrl);
 }
 
-void GtkBackend::RunLoop(TopWindow& window) {
-    WidgetPeer* peer = WidgetPeer::Of(&window);
-    std::vector<GtkWidget*> disabled = DisableWindows(peer ? peer->Widget() : nullptr);
-    while (!window.IsLoopBroken())
-        gtk_main_iteration();
-    EnableWindows(disabled);
-}
-
 void GtkBackend::PumpEvents() {
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);

@@ -147,6 +147,14 @@ gboolean WindowPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 
 }  // namespace
 
+void GtkBackend::RunLoop(TopWindow& window) {
+    WidgetPeer* peer = WidgetPeer::Of(&window);
+    std::vector<GtkWidget*> disabled = DisableWindows(peer ? peer->Widget() : nullptr);
+    while (!window.IsLoopBroken())
+        gtk_main_iteration();
+    EnableWindows(disabled);
+}
+
 std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window) { return std::make_unique<WindowPeer>(window); }
 
 }  // namespace ui::gtk3
