@@ -28,8 +28,7 @@
 #include "ui/Bar.h"
 #include "ui/GridCtrl.h"
 #include "ui/TopWindow.h"
-#include "ui/fltk/Dialogs.h"
-#include "ui/fltk/WindowPeer.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 

@@ -10,7 +10,6 @@
 #include "ui/Prompt.h"
 #include "ui/fltk/Dialogs.h"
 #include "ui/fltk/FltkBackend.h"
-#include "ui/fltk/WindowPeer.h"
 
 namespace ui::fltk {
 
@@ -160,18 +159,6 @@ void SetProgramName(const char* argv0) {
 }
 
 const char* ProgramName() { return programName.c_str(); }
-
-Point DialogCentre() {
-    const std::vector<WindowPeer*>& peers = WindowPeers();
-    for (auto it = peers.rbegin(); it != peers.rend(); ++it) {
-        Fl_Window* w = (*it)->GetFlWindow();
-        if (w->shown() && w->visible())
-            return Point{w->x() + w->w() / 2, w->y() + w->h() / 2};
-    }
-    int x, y, w, h;
-    Fl::screen_work_area(x, y, w, h);
-    return Point{x + w / 2, y + h / 2};
-}
 
 int FltkBackend::MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
     int textW, textH;
