@@ -51,12 +51,20 @@ TEST(FltkKeyMap, TranslatesKeyEvents) {
         EXPECT_EQ(TranslateKey(c.event), c.expected) << c.what;
 }
 
+// A click's state also holds mouse buttons and locks: only Shift, Ctrl and Alt count.
+TEST(FltkKeyMap, ModifierBitsOfAnEventState) {
+    EXPECT_EQ(ModifierBits(0), 0u);
+    EXPECT_EQ(ModifierBits(FL_SHIFT | FL_BUTTON1), K_SHIFT);
+    EXPECT_EQ(ModifierBits(FL_CTRL | FL_NUM_LOCK | FL_CAPS_LOCK), K_CTRL);
+    EXPECT_EQ(ModifierBits(FL_SHIFT | FL_CTRL | FL_ALT), K_SHIFT | K_CTRL | K_ALT);
+}
+
 TEST(FltkKeyMap, ShortcutsShownBesideMenuItems) {
-    EXPECT_EQ(ToFlShortcut(K_CTRL_F), FL_CTRL | 'f');
-    EXPECT_EQ(ToFlShortcut(K_CTRL | K_SHIFT | K_DELETE), FL_CTRL | FL_SHIFT | FL_Delete);
-    EXPECT_EQ(ToFlShortcut(K_F1 + 4), FL_F + 5);
-    EXPECT_EQ(ToFlShortcut(K_ALT | (K_DELTA + '1')), FL_ALT | '1');
-    EXPECT_EQ(ToFlShortcut(0), 0);
+    EXPECT_EQ(KeyToAccelerator(K_CTRL_F), FL_CTRL | 'f');
+    EXPECT_EQ(KeyToAccelerator(K_CTRL | K_SHIFT | K_DELETE), FL_CTRL | FL_SHIFT | FL_Delete);
+    EXPECT_EQ(KeyToAccelerator(K_F1 + 4), FL_F + 5);
+    EXPECT_EQ(KeyToAccelerator(K_ALT | (K_DELTA + '1')), FL_ALT | '1');
+    EXPECT_EQ(KeyToAccelerator(0), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The filter text of FLTK's file chooser, made from a file selector's types,
 // and the paths it starts with. Header-only and free of FLTK calls so tests check it.
+// GTK's chooser takes each type as a filter object of its own (gtk3/FileChooser.cpp).
 #pragma once
 #include <string>
 #include <vector>

@@ -1,14 +1,12 @@
-// The backend's own windows: message boxes, the file chooser and the progress window.
+// What the backend's own windows share (message boxes, the file chooser, the
+// progress window): other windows take no input while one runs, message boxes
+// are titled with the program's name, and dialogs open over the editor window.
+// GTK's modal dialogs block and place themselves; the GTK3 backend keeps its
+// few such helpers (OwnerWindow, DisableWindows) in GtkBackend.h.
 #pragma once
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "ui/FileSel.h"
 #include "ui/Geometry.h"
-#include "ui/Progress.h"
-#include "ui/Prompt.h"
-
 class Fl_Window;
 
 namespace ui::fltk {
@@ -33,9 +31,5 @@ const char* ProgramName();
 
 // Where a dialog opens: over the editor window shown last, else in the screen's middle.
 Point DialogCentre();
-
-int RunMessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text);
-bool RunFileChooser(FileSel& sel, bool saveAs, const std::string& title);
-std::unique_ptr<ProgressPeer> NewProgressWindow();
 
 }  // namespace ui::fltk

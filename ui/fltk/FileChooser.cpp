@@ -16,7 +16,7 @@
 
 #include <sys/stat.h>
 
-#include "ui/Backend.h"
+#include "ui/FileSel.h"
 #include "ui/fltk/ChooserFilter.h"
 #include "ui/fltk/Dialogs.h"
 #include "ui/fltk/FltkBackend.h"
@@ -136,7 +136,7 @@ void Centre(Fl_File_Chooser& chooser) {
 
 }  // namespace
 
-bool RunFileChooser(FileSel& sel, bool saveAs, const std::string& title) {
+bool FltkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title) {
     std::string shownTitle = !title.empty() ? title : saveAs ? "Save as" : "Open";
     // A proposed name may bring its own folder.
     std::string preset = PresetPath(sel.GetActiveDir(), sel.GetPresetName());

@@ -3,8 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
-#include "ui/fltk/DrawText.h"
-#include "ui/fltk/Peer.h"
+#include "ui/fltk/FltkText.h"
 
 namespace ui::fltk {
 

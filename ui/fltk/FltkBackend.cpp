@@ -22,14 +22,13 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Menu_Item.H>
 
 #include <chrono>
 
+#include "ui/Bar.h"
+#include "ui/GridCtrl.h"
 #include "ui/TopWindow.h"
-#include "ui/fltk/Dialogs.h"
-#include "ui/fltk/MenuItems.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 
@@ -38,57 +37,15 @@ FltkBackend::~FltkBackend() = default;
 
 std::unique_ptr<CtrlPeer> FltkBackend::CreatePeer(Ctrl& ctrl) {
     if (auto* window = dynamic_cast<TopWindow*>(&ctrl))
-        return std::make_unique<WindowPeer>(*window);
-    if (auto* grid = dynamic_cast<GridCtrl*>(&ctrl))
-        return NewGridPeer(*grid);
+        return CreateWindowPeer(*window);
     if (auto* bar = dynamic_cast<MenuBar*>(&ctrl))
-        return NewMenuBarPeer(*bar);
-    if (auto* field = dynamic_cast<EditField*>(&ctrl))
-        return NewEditFieldPeer(*field);
-    if (auto* button = dynamic_cast<Button*>(&ctrl))
-        return NewButtonPeer(*button);
-    if (auto* list = dynamic_cast<DropList*>(&ctrl))
-        return NewDropListPeer(*list);
-    if (auto* label = dynamic_cast<Label*>(&ctrl))
-        return NewLabelPeer(*label);
-    return NewPlainPeer(ctrl);
-}
-
-void FltkBackend::RunLoop(TopWindow& window) {
-    auto* peer = dynamic_cast<WindowPeer*>(window.GetPeer());
-    if (!peer)
-        return;
-    // The first window of the program runs alone; any later one is modal.
-    BlockOthers block(peer->GetFlWindow());
-    peer->Show(block.BlockedAny());
-    while (!window.IsLoopBroken()) {
-        if (!Fl::wait())
-            break;  // no window is shown any more: nothing could end the loop
-    }
+        return CreateMenuBarPeer(*bar);
+    if (auto* grid = dynamic_cast<GridCtrl*>(&ctrl))
+        return CreateGridPeer(*grid);
+    return CreateControlPeer(ctrl);
 }
 
 void FltkBackend::PumpEvents() { Fl::check(); }
-
-int FltkBackend::MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
-    return RunMessageBox(kind, buttons, text);
-}
-
-bool FltkBackend::RunFileSel(FileSel& sel, bool saveAs, const std::string& title) {
-    return RunFileChooser(sel, saveAs, title);
-}
-
-std::unique_ptr<ProgressPeer> FltkBackend::CreateProgress() { return NewProgressWindow(); }
-
-void FltkBackend::PopupMenu(const MenuBuilder& builder) {
-    MenuItems items;
-    items.Build(Bar::Build(builder));
-    if (items.IsEmpty())
-        return;
-    const Fl_Menu_Item* picked = items.Items()->popup(Fl::event_x(), Fl::event_y());
-    // The menu has closed: the action may open windows of its own.
-    if (std::function<void()> action = items.ActionOf(picked))
-        action();
-}
 
 Rect FltkBackend::GetWorkArea(Point p) {
     int x, y, w, h;

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
+#include "ui/GridCtrl.h"
 #include "ui/fltk/FlCanvas.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/KeyMap.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 
@@ -50,9 +52,9 @@ public:
     }
 };
 
-class GridPeer : public FltkPeer {
+class GridPeer : public WidgetPeer {
 public:
-    explicit GridPeer(GridCtrl& grid) : FltkPeer(grid, NewGroup(grid.GetRect())), grid(grid) {
+    explicit GridPeer(GridCtrl& grid) : WidgetPeer(grid, NewGroup(grid.GetRect())), grid(grid) {
         FlGridGroup* group = Group();
         group->begin();
         surface = new FlGridSurface(grid);
@@ -71,14 +73,14 @@ public:
         ReleaseForeignChildren(Group(), this);
     }
 
-    Fl_Group* ChildHost() override { return Group(); }
+    Fl_Group* ChildContainer() override { return Group(); }
 
     void StateChanged() override {
         ApplyCommonState();
         Refresh();
     }
     void Place() override {
-        FltkPeer::Place();
+        WidgetPeer::Place();
         LayoutInside();
     }
     void LayoutChanged() override {
@@ -166,10 +168,10 @@ int FlGridSurface::handle(int event) {
         if (!parent()->contains(Fl::focus()))
             take_focus();
         if (left)
-            grid.LeftDown(mx, my, EventModifiers());
+            grid.LeftDown(mx, my, ModifierBits(Fl::event_state()));
         // the second press of a double click is a press of its own as well
         if (left && Fl::event_clicks() > 0 && owner)
-            grid.LeftDouble(mx, my, EventModifiers());
+            grid.LeftDouble(mx, my, ModifierBits(Fl::event_state()));
         else if (Fl::event_button() == FL_RIGHT_MOUSE)
             grid.RightDown(mx, my);
         return 1;
@@ -199,6 +201,6 @@ int FlGridSurface::handle(int event) {
 
 }  // namespace
 
-std::unique_ptr<CtrlPeer> NewGridPeer(GridCtrl& grid) { return std::make_unique<GridPeer>(grid); }
+std::unique_ptr<CtrlPeer> CreateGridPeer(GridCtrl& grid) { return std::make_unique<GridPeer>(grid); }
 
 }  // namespace ui::fltk

@@ -1,6 +1,6 @@
-// Turns an FLTK key event into the neutral key code of ui/Keys.h. Header-only
-// and free of FLTK calls (only its key constants), so tests check it without a
-// display.
+// FLTK key events as the neutral key codes of ui/Keys.h, and key codes as the
+// shortcuts FLTK shows beside menu items. Header-only and free of FLTK calls
+// (only its key constants), so tests check it without a display.
 #pragma once
 #include <FL/Enumerations.H>
 
@@ -26,14 +26,20 @@ inline dword DecodeFirstChar(const std::string& s) {
     return ch.length > 0 && ch.code < K_DELTA ? ch.code : 0;
 }
 
+// The FLTK state bit of each modifier, read one way for events and the other for shortcuts.
+struct Modifier {
+    int mask;
+    dword bit;
+};
+
+inline constexpr Modifier modifiers[] = {{FL_SHIFT, K_SHIFT}, {FL_CTRL, K_CTRL}, {FL_ALT, K_ALT}};
+
+// The modifier bits (K_SHIFT, K_CTRL, K_ALT) of an FLTK event's state.
 inline dword ModifierBits(int state) {
     dword bits = 0;
-    if (state & FL_SHIFT)
-        bits |= K_SHIFT;
-    if (state & FL_CTRL)
-        bits |= K_CTRL;
-    if (state & FL_ALT)
-        bits |= K_ALT;
+    for (const Modifier& m : modifiers)
+        if (state & m.mask)
+            bits |= m.bit;
     return bits;
 }
 
@@ -102,19 +108,12 @@ inline dword TranslateKey(const KeyEvent& e) {
     return 0;
 }
 
-}  // namespace ui::fltk
-
-namespace ui::fltk {
-
 // The FLTK shortcut value that shows a key beside a menu item ("Ctrl+F"); 0 when FLTK has no name for it.
-inline int ToFlShortcut(dword key) {
+inline int KeyToAccelerator(dword key) {
     int mods = 0;
-    if (key & K_SHIFT)
-        mods |= FL_SHIFT;
-    if (key & K_CTRL)
-        mods |= FL_CTRL;
-    if (key & K_ALT)
-        mods |= FL_ALT;
+    for (const Modifier& m : modifiers)
+        if (key & m.bit)
+            mods |= m.mask;
     dword code = key & ~(K_MODIFIERS | K_KEYUP);
     if (code < K_DELTA)
         return code ? mods | (int)code : 0;

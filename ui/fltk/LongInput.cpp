@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "base/Utf8.h"
-#include "ui/fltk/DrawText.h"
+#include "ui/fltk/FltkText.h"
 
 namespace ui::fltk {
 

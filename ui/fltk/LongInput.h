@@ -2,7 +2,8 @@
 // text it neither draws nor lets the mouse reach the rest, and it draws the
 // caret in the wrong place. An entry holding such a text is drawn, and a click
 // in it placed, by this view instead; typing and the keys work on the text as
-// Fl_Input keeps it.
+// Fl_Input keeps it. GTK's entry has no such limit: the GTK3 backend needs no
+// counterpart.
 #pragma once
 #include <FL/Fl_Input.H>
 

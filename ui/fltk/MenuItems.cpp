@@ -6,8 +6,8 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include "ui/fltk/FltkText.h"
 #include "ui/fltk/KeyMap.h"
-#include "ui/fltk/Peer.h"
 
 namespace ui::fltk {
 
@@ -51,7 +51,7 @@ void MenuItems::AddItem(const std::string& text, int flags, dword key, std::func
     labels.push_back(EscapeLabel(text));
     item.text = labels.back().c_str();
     item.flags = flags;
-    item.shortcut_ = ToFlShortcut(key);  // shown only: the window's key handling never lets FLTK fire it
+    item.shortcut_ = KeyToAccelerator(key);  // shown only: the window's key handling never lets FLTK fire it
     if (action) {
         actions.push_back(std::move(action));
         item.user_data_ = (void*)(intptr_t)actions.size();

@@ -1,6 +1,7 @@
 // FLTK menu arrays made from Bar entries, for the menu strip and pop-up menus.
 // The array keeps its labels and actions; sub-menus are built by running their
-// builders, each time the array is made.
+// builders, each time the array is made. GTK menus are built item by item as
+// widgets (gtk3/MenuPeers.cpp), so the GTK3 backend has no such array.
 #pragma once
 #include <FL/Fl_Menu_Item.H>
 

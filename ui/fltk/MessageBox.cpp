@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
+#include "ui/Prompt.h"
 #include "ui/fltk/Dialogs.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/FltkBackend.h"
 
 namespace ui::fltk {
 
@@ -159,19 +160,7 @@ void SetProgramName(const char* argv0) {
 
 const char* ProgramName() { return programName.c_str(); }
 
-Point DialogCentre() {
-    const std::vector<WindowPeer*>& peers = WindowPeers();
-    for (auto it = peers.rbegin(); it != peers.rend(); ++it) {
-        Fl_Window* w = (*it)->GetFlWindow();
-        if (w->shown() && w->visible())
-            return Point{w->x() + w->w() / 2, w->y() + w->h() / 2};
-    }
-    int x, y, w, h;
-    Fl::screen_work_area(x, y, w, h);
-    return Point{x + w / 2, y + h / 2};
-}
-
-int RunMessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
+int FltkBackend::MessageBox(MessageKind kind, MessageButtons buttons, const std::vector<Paragraph>& text) {
     int textW, textH;
     std::vector<PlacedRun> runs = LayOut(text, textW, textH);
     std::vector<ButtonSpec> choices = ButtonsOf(buttons);

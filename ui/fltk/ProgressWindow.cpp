@@ -5,8 +5,10 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Progress.H>
 
+#include "ui/Progress.h"
 #include "ui/fltk/Dialogs.h"
-#include "ui/fltk/Peer.h"
+#include "ui/fltk/FltkBackend.h"
+#include "ui/fltk/FltkText.h"
 
 namespace ui::fltk {
 
@@ -79,6 +81,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgressPeer> NewProgressWindow() { return std::make_unique<ProgressWindow>(); }
+std::unique_ptr<ProgressPeer> FltkBackend::CreateProgress() { return std::make_unique<ProgressWindow>(); }
 
 }  // namespace ui::fltk

@@ -1,19 +1,50 @@
 // The native window of a TopWindow: title, icons, size limits, resizing, the
-// close box and the window's keys.
+// close box and the window's keys; the window's loop, and the list of windows
+// that a modal window blocks and a dialog opens over.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
 
 #include <algorithm>
+#include <vector>
 
+#include "ui/TopWindow.h"
 #include "ui/fltk/Dialogs.h"
 #include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/KeyMap.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 
 namespace {
+
+class WindowPeer : public WidgetPeer {
+public:
+    explicit WindowPeer(TopWindow& window);
+    ~WindowPeer() override;
+    void StateChanged() override;
+    void Place() override;
+    Fl_Group* ChildContainer() override;
+    // Raises the shown window and gives it the X keyboard focus.
+    void TakeFocus() override;
+
+    TopWindow& GetTopWindow() const { return window; }
+    Fl_Double_Window* GetFlWindow() const;
+    // Shows the native window; modal: above the others and taking their input.
+    void Show(bool modal);
+    // Input to a blocked window is dropped (another window's modal loop runs).
+    void Block(bool block);
+    bool IsBlocked() const { return blocked > 0; }
+    // The native window was moved or resized.
+    void NativeResized();
+
+private:
+    void ApplyIcons();
+    TopWindow& window;
+    int blocked = 0;
+    Image smallIcon, largeIcon;  // as last given to the native window
+};
+
 std::vector<WindowPeer*> windowPeers;
 
 bool IsInputEvent(int event) {
@@ -98,7 +129,7 @@ private:
     // Back in the window, the native focus goes to the control that had it.
     bool RestoreFocus() {
         Ctrl* focus = Ctrl::GetFocusCtrl();
-        FltkPeer* peer = PeerOf(focus);
+        WidgetPeer* peer = WidgetPeer::Of(focus);
         if (!peer || focus->GetTopWindow() != &Owner()->GetTopWindow())
             return false;
         Fl_Widget* w = peer->FocusWidget();
@@ -124,7 +155,7 @@ FlTopWindow* NewFlWindow(const Rect& r) {
 }
 }  // namespace
 
-WindowPeer::WindowPeer(TopWindow& window) : FltkPeer(window, NewFlWindow(window.GetRect())), window(window) {
+WindowPeer::WindowPeer(TopWindow& window) : WidgetPeer(window, NewFlWindow(window.GetRect())), window(window) {
     windowPeers.push_back(this);
     Attach();
 }
@@ -136,7 +167,7 @@ WindowPeer::~WindowPeer() {
 
 Fl_Double_Window* WindowPeer::GetFlWindow() const { return static_cast<Fl_Double_Window*>(widget); }
 
-Fl_Group* WindowPeer::ChildHost() { return GetFlWindow(); }
+Fl_Group* WindowPeer::ChildContainer() { return GetFlWindow(); }
 
 void WindowPeer::StateChanged() {
     Fl_Double_Window* w = GetFlWindow();
@@ -162,7 +193,7 @@ void WindowPeer::ApplyIcons() {
         return;
     smallIcon = window.GetIcon();
     largeIcon = window.GetLargeIcon();
-    std::unique_ptr<Fl_RGB_Image> small = ToFlImage(smallIcon), large = ToFlImage(largeIcon);
+    std::unique_ptr<Fl_RGB_Image> small = FlImageFromImage(smallIcon), large = FlImageFromImage(largeIcon);
     const Fl_RGB_Image* list[2];
     int count = 0;
     if (small)
@@ -221,6 +252,30 @@ void WindowPeer::NativeResized() {
     w->redraw();
 }
 
-const std::vector<WindowPeer*>& WindowPeers() { return windowPeers; }
+Point DialogCentre() {
+    for (auto it = windowPeers.rbegin(); it != windowPeers.rend(); ++it) {
+        Fl_Window* w = (*it)->GetFlWindow();
+        if (w->shown() && w->visible())
+            return Point{w->x() + w->w() / 2, w->y() + w->h() / 2};
+    }
+    int x, y, w, h;
+    Fl::screen_work_area(x, y, w, h);
+    return Point{x + w / 2, y + h / 2};
+}
+
+void FltkBackend::RunLoop(TopWindow& window) {
+    auto* peer = dynamic_cast<WindowPeer*>(window.GetPeer());
+    if (!peer)
+        return;
+    // The first window of the program runs alone; any later one is modal.
+    BlockOthers block(peer->GetFlWindow());
+    peer->Show(block.BlockedAny());
+    while (!window.IsLoopBroken()) {
+        if (!Fl::wait())
+            break;  // no window is shown any more: nothing could end the loop
+    }
+}
+
+std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window) { return std::make_unique<WindowPeer>(window); }
 
 }  // namespace ui::fltk

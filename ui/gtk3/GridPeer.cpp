@@ -6,6 +6,7 @@
 #include "ui/GridCtrl.h"
 #include "ui/gtk3/CairoCanvas.h"
 #include "ui/gtk3/GtkBackend.h"
+#include "ui/gtk3/KeyMap.h"
 #include "ui/gtk3/WidgetPeer.h"
 
 namespace ui::gtk3 {
@@ -13,17 +14,6 @@ namespace ui::gtk3 {
 namespace {
 
 constexpr int wheelRows = 3;  // rows scrolled by one notch of the mouse wheel
-
-dword MouseFlags(guint state) {
-    dword flags = 0;
-    if (state & GDK_SHIFT_MASK)
-        flags |= K_SHIFT;
-    if (state & GDK_CONTROL_MASK)
-        flags |= K_CTRL;
-    if (state & GDK_MOD1_MASK)
-        flags |= K_ALT;
-    return flags;
-}
 
 class GridPeer : public WidgetPeer {
 public:
@@ -169,9 +159,9 @@ gboolean GridPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer sel
     if (!peer->FocusIsInside())
         gtk_widget_grab_focus(peer->surface);
     if (event->button == 1 && event->type == GDK_BUTTON_PRESS)
-        grid.LeftDown(x, y, MouseFlags(event->state));
+        grid.LeftDown(x, y, ModifierBits(event->state));
     else if (event->button == 1 && event->type == GDK_2BUTTON_PRESS)
-        grid.LeftDouble(x, y, MouseFlags(event->state));
+        grid.LeftDouble(x, y, ModifierBits(event->state));
     else if (event->button == 3 && event->type == GDK_BUTTON_PRESS)
         grid.RightDown(x, y);
     return TRUE;

@@ -8,12 +8,7 @@
 #include <vector>
 
 #include "ui/Backend.h"
-#include "ui/Bar.h"
 #include "ui/TopWindow.h"
-
-namespace ui {
-class GridCtrl;
-}
 
 namespace ui::gtk3 {
 
@@ -66,16 +61,5 @@ void InstallStyleSheet();
 
 // Windows take the keyboard focus themselves where no window manager gives it.
 void InstallWindowFocus();
-
-// Peers of the kinds of controls (defined in their own source files).
-std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window);
-std::unique_ptr<CtrlPeer> CreateControlPeer(Ctrl& ctrl);  // labels, buttons, fields, lists, plain containers
-std::unique_ptr<CtrlPeer> CreateMenuBarPeer(MenuBar& bar);
-// Before GTK opens the window's menu strip from the keyboard (F10).
-void PrepareMenusForKeyboard(Ctrl& window);
-std::unique_ptr<CtrlPeer> CreateGridPeer(GridCtrl& grid);
-// A GtkMenu with the bar's entries; chosen receives the action of the item
-// the translator picks (the caller runs it once the menu has closed).
-GtkWidget* BuildPopupMenu(const Bar& bar, std::function<void()>* chosen);
 
 }  // namespace ui::gtk3

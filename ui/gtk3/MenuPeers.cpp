@@ -8,7 +8,7 @@
 #include "ui/Bar.h"
 #include "ui/gtk3/GtkBackend.h"
 #include "ui/gtk3/GtkText.h"
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 #include "ui/gtk3/WidgetPeer.h"
 
 namespace ui::gtk3 {
@@ -97,6 +97,14 @@ void FillMenu(GtkWidget* menu, const Bar& bar, std::function<void()>* chosen) {
         gtk_widget_show(item);
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     }
+}
+
+// A GtkMenu with the bar's entries; chosen receives the action of the item
+// the translator picks (the caller runs it once the menu has closed).
+GtkWidget* BuildPopupMenu(const Bar& bar, std::function<void()>* chosen) {
+    GtkWidget* menu = gtk_menu_new();
+    FillMenu(menu, bar, chosen);
+    return menu;
 }
 
 // [SECTION] The menu strip
@@ -233,12 +241,6 @@ void PrepareMenusForKeyboard(Ctrl& window) {
         else if (!child->IsTopWindow())
             PrepareMenusForKeyboard(*child);
     }
-}
-
-GtkWidget* BuildPopupMenu(const Bar& bar, std::function<void()>* chosen) {
-    GtkWidget* menu = gtk_menu_new();
-    FillMenu(menu, bar, chosen);
-    return menu;
 }
 
 void GtkBackend::PopupMenu(const MenuBuilder& builder) {

@@ -1,5 +1,6 @@
 // The base of the GTK3 peers: one native widget standing for a control in its
-// parent's container, with the toolkit pointers of the peer kept together.
+// parent's container, with the toolkit pointers of the peer kept together, and
+// the functions that make the peer of each kind of control.
 #pragma once
 #include <gtk/gtk.h>
 
@@ -7,6 +8,12 @@
 #include <vector>
 
 #include "ui/Ctrl.h"
+
+namespace ui {
+class GridCtrl;
+class MenuBar;
+class TopWindow;
+}  // namespace ui
 
 namespace ui::gtk3 {
 
@@ -52,5 +59,13 @@ private:
     std::vector<gpointer> connected;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
+
+// Peers of the kinds of controls (defined in their own source files).
+std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window);
+std::unique_ptr<CtrlPeer> CreateControlPeer(Ctrl& ctrl);  // labels, buttons, fields, lists, plain containers
+std::unique_ptr<CtrlPeer> CreateMenuBarPeer(MenuBar& bar);
+// Before GTK opens the window's menu strip from the keyboard (F10).
+void PrepareMenusForKeyboard(Ctrl& window);
+std::unique_ptr<CtrlPeer> CreateGridPeer(GridCtrl& grid);
 
 }  // namespace ui::gtk3

@@ -2,7 +2,7 @@
 // window's controls at their model rectangles. Keys arriving at the window go
 // to the focused GTK widget first, then through the model's key dispatch.
 #include "ui/gtk3/GtkBackend.h"
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 #include "ui/gtk3/WidgetPeer.h"
 
 namespace ui::gtk3 {
@@ -146,6 +146,14 @@ gboolean WindowPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 }  // namespace
+
+void GtkBackend::RunLoop(TopWindow& window) {
+    WidgetPeer* peer = WidgetPeer::Of(&window);
+    std::vector<GtkWidget*> disabled = DisableWindows(peer ? peer->Widget() : nullptr);
+    while (!window.IsLoopBroken())
+        gtk_main_iteration();
+    EnableWindows(disabled);
+}
 
 std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window) { return std::make_unique<WindowPeer>(window); }
 

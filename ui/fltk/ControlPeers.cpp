@@ -12,8 +12,10 @@
 #include <deque>
 #include <vector>
 
+#include "ui/Widgets.h"
+#include "ui/fltk/FltkText.h"
 #include "ui/fltk/LongInput.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 
@@ -48,9 +50,11 @@ public:
     }
 };
 
-class LabelPeer : public FltkPeer {
+class LabelPeer : public WidgetPeer {
 public:
-    explicit LabelPeer(Label& label) : FltkPeer(label, NewWidget<FlLabel>(label.GetRect())), label(label) { Attach(); }
+    explicit LabelPeer(Label& label) : WidgetPeer(label, NewWidget<FlLabel>(label.GetRect())), label(label) {
+        Attach();
+    }
     void StateChanged() override {
         ApplyCommonState();
         SetLabel(widget, label.GetText());
@@ -133,9 +137,9 @@ private:
     bool spaceDown = false;
 };
 
-class ButtonPeer : public FltkPeer {
+class ButtonPeer : public WidgetPeer {
 public:
-    explicit ButtonPeer(Button& button) : FltkPeer(button, NewWidget<FlButton>(button.GetRect())), button(button) {
+    explicit ButtonPeer(Button& button) : WidgetPeer(button, NewWidget<FlButton>(button.GetRect())), button(button) {
         widget->clear_visible_focus();
         Attach();
     }
@@ -145,7 +149,7 @@ public:
         const Image& img = button.GetImage();
         if (!(img.cx == imageCopy.cx && img.cy == imageCopy.cy && img.pixels == imageCopy.pixels)) {
             imageCopy = img;
-            image = ToFlImage(img);
+            image = FlImageFromImage(img);
             widget->image(image.get());
         }
         if (button.IsWantFocus())
@@ -249,9 +253,9 @@ private:
     LongInputView longView;
 };
 
-class EditFieldPeer : public FltkPeer {
+class EditFieldPeer : public WidgetPeer {
 public:
-    explicit EditFieldPeer(EditField& field) : FltkPeer(field, NewWidget<FlInput>(field.GetRect())) { Attach(); }
+    explicit EditFieldPeer(EditField& field) : WidgetPeer(field, NewWidget<FlInput>(field.GetRect())) { Attach(); }
     void StateChanged() override {
         ApplyCommonState();
         static_cast<FlInput*>(widget)->Mirror();
@@ -282,9 +286,9 @@ private:
     }
 };
 
-class DropListPeer : public FltkPeer {
+class DropListPeer : public WidgetPeer {
 public:
-    explicit DropListPeer(DropList& list) : FltkPeer(list, NewWidget<FlChoice>(list.GetRect())), list(list) {
+    explicit DropListPeer(DropList& list) : WidgetPeer(list, NewWidget<FlChoice>(list.GetRect())), list(list) {
         Attach();
     }
     void StateChanged() override {
@@ -336,17 +340,23 @@ public:
     FlPlain(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { box(FL_NO_BOX); }
 };
 
-class PlainPeer : public FltkPeer {
+class PlainPeer : public WidgetPeer {
 public:
-    explicit PlainPeer(Ctrl& ctrl) : FltkPeer(ctrl, NewWidget<FlPlain>(ctrl.GetRect())) { Attach(); }
+    explicit PlainPeer(Ctrl& ctrl) : WidgetPeer(ctrl, NewWidget<FlPlain>(ctrl.GetRect())) { Attach(); }
 };
 
 }  // namespace
 
-std::unique_ptr<CtrlPeer> NewLabelPeer(Label& label) { return std::make_unique<LabelPeer>(label); }
-std::unique_ptr<CtrlPeer> NewButtonPeer(Button& button) { return std::make_unique<ButtonPeer>(button); }
-std::unique_ptr<CtrlPeer> NewEditFieldPeer(EditField& field) { return std::make_unique<EditFieldPeer>(field); }
-std::unique_ptr<CtrlPeer> NewDropListPeer(DropList& list) { return std::make_unique<DropListPeer>(list); }
-std::unique_ptr<CtrlPeer> NewPlainPeer(Ctrl& ctrl) { return std::make_unique<PlainPeer>(ctrl); }
+std::unique_ptr<CtrlPeer> CreateControlPeer(Ctrl& ctrl) {
+    if (auto* label = dynamic_cast<Label*>(&ctrl))
+        return std::make_unique<LabelPeer>(*label);
+    if (auto* button = dynamic_cast<Button*>(&ctrl))
+        return std::make_unique<ButtonPeer>(*button);
+    if (auto* field = dynamic_cast<EditField*>(&ctrl))
+        return std::make_unique<EditFieldPeer>(*field);
+    if (auto* list = dynamic_cast<DropList*>(&ctrl))
+        return std::make_unique<DropListPeer>(*list);
+    return std::make_unique<PlainPeer>(ctrl);
+}
 
 }  // namespace ui::fltk

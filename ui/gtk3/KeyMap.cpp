@@ -1,4 +1,4 @@
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -59,20 +59,25 @@ dword NamedKeyCode(guint keyval) {
     return 0;
 }
 
+// The GDK state bit of each modifier, read one way for events and the other for accelerators.
+struct Modifier {
+    guint mask;
+    dword bit;
+};
+
+constexpr Modifier modifiers[] = {{GDK_SHIFT_MASK, K_SHIFT}, {GDK_CONTROL_MASK, K_CTRL}, {GDK_MOD1_MASK, K_ALT}};
+
 bool IsModifierKey(dword key) { return key == K_SHIFT_KEY || key == K_CTRL_KEY || key == K_ALT_KEY; }
+
+}  // namespace
 
 dword ModifierBits(guint state) {
     dword bits = 0;
-    if (state & GDK_SHIFT_MASK)
-        bits |= K_SHIFT;
-    if (state & GDK_CONTROL_MASK)
-        bits |= K_CTRL;
-    if (state & GDK_MOD1_MASK)
-        bits |= K_ALT;
+    for (const Modifier& m : modifiers)
+        if (state & m.mask)
+            bits |= m.bit;
     return bits;
 }
-
-}  // namespace
 
 dword TranslateKey(guint keyval, guint state, bool release) {
     dword mods = ModifierBits(state);
@@ -98,14 +103,11 @@ dword TranslateKey(guint keyval, guint state, bool release) {
 }
 
 bool KeyToAccelerator(dword key, guint& keyval, GdkModifierType& mods) {
-    unsigned m = 0;
-    if (key & K_SHIFT)
-        m |= GDK_SHIFT_MASK;
-    if (key & K_CTRL)
-        m |= GDK_CONTROL_MASK;
-    if (key & K_ALT)
-        m |= GDK_MOD1_MASK;
-    mods = GdkModifierType(m);
+    guint state = 0;
+    for (const Modifier& m : modifiers)
+        if (key & m.bit)
+            state |= m.mask;
+    mods = GdkModifierType(state);
     dword code = key & ~(K_MODIFIERS | K_KEYUP);
     if (code >= K_F1 && code < K_F1 + 12) {
         keyval = GDK_KEY_F1 + (code - K_F1);

@@ -1,11 +1,13 @@
-// The menu strip: the bar's entries, with every sub-menu built again from its
-// builder each time the strip is clicked, so check marks and shown items
-// follow the editor's flags.
+// Menus built from Bar descriptions: the menu strip (the bar's entries, with
+// every sub-menu built again from its builder each time the strip is clicked,
+// so check marks and shown items follow the editor's flags) and pop-up menus.
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 
+#include "ui/Bar.h"
+#include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/MenuItems.h"
-#include "ui/fltk/Peers.h"
+#include "ui/fltk/WidgetPeer.h"
 
 namespace ui::fltk {
 
@@ -103,9 +105,9 @@ private:
     int openTitle = -1;
 };
 
-class MenuBarPeer : public FltkPeer {
+class MenuBarPeer : public WidgetPeer {
 public:
-    explicit MenuBarPeer(MenuBar& bar) : FltkPeer(bar, NewBar(bar.GetRect())) { Attach(); }
+    explicit MenuBarPeer(MenuBar& bar) : WidgetPeer(bar, NewBar(bar.GetRect())) { Attach(); }
     void StateChanged() override {
         ApplyCommonState();
         static_cast<FlMenuBar*>(widget)->Rebuild();
@@ -121,7 +123,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CtrlPeer> NewMenuBarPeer(MenuBar& bar) { return std::make_unique<MenuBarPeer>(bar); }
+std::unique_ptr<CtrlPeer> CreateMenuBarPeer(MenuBar& bar) { return std::make_unique<MenuBarPeer>(bar); }
 
 bool OpenMenuByKey(Fl_Group* window) {
     for (int i = 0; i < window->children(); i++) {
@@ -132,6 +134,17 @@ bool OpenMenuByKey(Fl_Group* window) {
         }
     }
     return false;
+}
+
+void FltkBackend::PopupMenu(const MenuBuilder& builder) {
+    MenuItems items;
+    items.Build(Bar::Build(builder));
+    if (items.IsEmpty())
+        return;
+    const Fl_Menu_Item* picked = items.Items()->popup(Fl::event_x(), Fl::event_y());
+    // The menu has closed: the action may open windows of its own.
+    if (std::function<void()> action = items.ActionOf(picked))
+        action();
 }
 
 }  // namespace ui::fltk

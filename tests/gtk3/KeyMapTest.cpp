@@ -2,10 +2,11 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "ui/gtk3/KeyTranslation.h"
+#include "ui/gtk3/KeyMap.h"
 
 using namespace ui;
 using ui::gtk3::KeyToAccelerator;
+using ui::gtk3::ModifierBits;
 using ui::gtk3::TranslateKey;
 
 namespace {
@@ -44,12 +45,12 @@ const KeyCase keyCases[] = {
 
 }  // namespace
 
-TEST(KeyTranslation, KeyEventsBecomeKeyCodes) {
+TEST(Gtk3KeyMap, KeyEventsBecomeKeyCodes) {
     for (const KeyCase& c : keyCases)
         EXPECT_EQ(TranslateKey(c.keyval, c.state, c.release), c.expected) << c.what;
 }
 
-TEST(KeyTranslation, AcceleratorsTranslateBackToTheirKeys) {
+TEST(Gtk3KeyMap, AcceleratorsTranslateBackToTheirKeys) {
     for (dword key : {K_CTRL_F, K_CTRL_E, K_CTRL | K_SHIFT | K_A, K_F1 + 2, K_CTRL | K_DELETE, K_ALT | K_ENTER}) {
         guint keyval = 0;
         GdkModifierType mods{};
@@ -58,8 +59,16 @@ TEST(KeyTranslation, AcceleratorsTranslateBackToTheirKeys) {
     }
 }
 
-TEST(KeyTranslation, ModifierKeysAloneAreNoAccelerators) {
+TEST(Gtk3KeyMap, ModifierKeysAloneAreNoAccelerators) {
     guint keyval = 0;
     GdkModifierType mods{};
     EXPECT_FALSE(KeyToAccelerator(K_SHIFT_KEY, keyval, mods));
+}
+
+// A click's state also holds mouse buttons and locks: only Shift, Ctrl and Alt count.
+TEST(Gtk3KeyMap, ModifierBitsOfAnEventState) {
+    EXPECT_EQ(ModifierBits(0), 0u);
+    EXPECT_EQ(ModifierBits(GDK_SHIFT_MASK | GDK_BUTTON1_MASK), K_SHIFT);
+    EXPECT_EQ(ModifierBits(GDK_CONTROL_MASK | GDK_MOD2_MASK | GDK_LOCK_MASK), K_CTRL);
+    EXPECT_EQ(ModifierBits(GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK), K_SHIFT | K_CTRL | K_ALT);
 }

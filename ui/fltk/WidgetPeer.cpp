@@ -1,10 +1,9 @@
-#include "ui/fltk/Peer.h"
+#include "ui/fltk/WidgetPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
 #include "ui/TopWindow.h"
-#include "ui/fltk/KeyMap.h"
 
 namespace ui::fltk {
 
@@ -13,14 +12,14 @@ bool movingFocus = false;
 
 Fl_Group* HostFor(const Ctrl& ctrl) {
     for (Ctrl* p = ctrl.GetParent(); p; p = p->GetParent())
-        if (FltkPeer* peer = PeerOf(p))
-            if (Fl_Group* host = peer->ChildHost())
+        if (WidgetPeer* peer = WidgetPeer::Of(p))
+            if (Fl_Group* host = peer->ChildContainer())
                 return host;
     return nullptr;
 }
 }  // namespace
 
-void ReleaseForeignChildren(Fl_Group* group, FltkPeer* owner) {
+void ReleaseForeignChildren(Fl_Group* group, WidgetPeer* owner) {
     for (int i = group->children() - 1; i >= 0; i--) {
         PeerLink* link = dynamic_cast<PeerLink*>(group->child(i));
         if (link && link->peer && link->peer != owner)
@@ -28,12 +27,12 @@ void ReleaseForeignChildren(Fl_Group* group, FltkPeer* owner) {
     }
 }
 
-FltkPeer::FltkPeer(Ctrl& ctrl, Fl_Widget* widget) : ctrl(ctrl), widget(widget) {
+WidgetPeer::WidgetPeer(Ctrl& ctrl, Fl_Widget* widget) : ctrl(ctrl), widget(widget) {
     if (PeerLink* link = dynamic_cast<PeerLink*>(widget))
         link->peer = this;
 }
 
-FltkPeer::~FltkPeer() {
+WidgetPeer::~WidgetPeer() {
     if (PeerLink* link = dynamic_cast<PeerLink*>(widget))
         link->peer = nullptr;
     if (widget->parent())
@@ -43,16 +42,16 @@ FltkPeer::~FltkPeer() {
     Fl::delete_widget(widget);
 }
 
-void FltkPeer::Attach() {
+void WidgetPeer::Attach() {
     if (Fl_Group* host = HostFor(ctrl))
         host->add(widget);
     Place();
     if (!widget->as_window())
-        FltkPeer::ApplyCommonState();
+        WidgetPeer::ApplyCommonState();
     StateChanged();
 }
 
-void FltkPeer::ApplyCommonState() {
+void WidgetPeer::ApplyCommonState() {
     bool visible = ctrl.IsShown();
     if (visible && !widget->visible())
         widget->show();
@@ -70,12 +69,12 @@ void FltkPeer::ApplyCommonState() {
         widget->copy_tooltip(tip.c_str());
 }
 
-void FltkPeer::StateChanged() {
+void WidgetPeer::StateChanged() {
     ApplyCommonState();
     widget->redraw();
 }
 
-void FltkPeer::Place() {
+void WidgetPeer::Place() {
     Point at = WindowOffset(ctrl);
     Rect r = ctrl.GetRect();
     if (widget->x() != at.x || widget->y() != at.y || widget->w() != r.cx || widget->h() != r.cy) {
@@ -85,11 +84,11 @@ void FltkPeer::Place() {
     }
 }
 
-void FltkPeer::LayoutChanged() { Place(); }
+void WidgetPeer::LayoutChanged() { Place(); }
 
-void FltkPeer::Refresh() { widget->redraw(); }
+void WidgetPeer::Refresh() { widget->redraw(); }
 
-void FltkPeer::TakeFocus() {
+void WidgetPeer::TakeFocus() {
     Fl_Widget* w = FocusWidget();
     if (Fl::focus() == w)
         return;
@@ -99,12 +98,12 @@ void FltkPeer::TakeFocus() {
     movingFocus = false;
 }
 
-void FltkPeer::NativeFocus() {
+void WidgetPeer::NativeFocus() {
     if (!movingFocus && Ctrl::GetFocusCtrl() != &ctrl)
         Ctrl::FocusChanged(&ctrl);
 }
 
-FltkPeer* PeerOf(const Ctrl* ctrl) { return ctrl ? dynamic_cast<FltkPeer*>(ctrl->GetPeer()) : nullptr; }
+WidgetPeer* WidgetPeer::Of(const Ctrl* ctrl) { return ctrl ? dynamic_cast<WidgetPeer*>(ctrl->GetPeer()) : nullptr; }
 
 Point WindowOffset(const Ctrl& ctrl) {
     Point at;
@@ -118,24 +117,13 @@ Point WindowOffset(const Ctrl& ctrl) {
 
 void PlaceChildren(Ctrl& ctrl) {
     for (Ctrl* child : ctrl.GetChildren()) {
-        if (FltkPeer* peer = PeerOf(child))
+        if (WidgetPeer* peer = WidgetPeer::Of(child))
             peer->Place();
         PlaceChildren(*child);
     }
 }
 
-std::string EscapeLabel(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '@' || c == '&')
-            out += c;
-        out += c;
-    }
-    return out;
-}
-
-std::unique_ptr<Fl_RGB_Image> ToFlImage(const Image& image) {
+std::unique_ptr<Fl_RGB_Image> FlImageFromImage(const Image& image) {
     if (image.IsEmpty() || image.pixels.size() < (size_t)image.cx * image.cy)
         return nullptr;
     // Fl_RGB_Image does not own its pixels: they are kept in a buffer that the
@@ -153,9 +141,5 @@ std::unique_ptr<Fl_RGB_Image> ToFlImage(const Image& image) {
     flImage->alloc_array = 1;
     return flImage;
 }
-
-bool MovingFocus() { return movingFocus; }
-
-dword EventModifiers() { return ModifierBits(Fl::event_state()); }
 
 }  // namespace ui::fltk

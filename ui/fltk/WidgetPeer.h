@@ -1,29 +1,35 @@
-// The FLTK side of one control: the native widget and the glue every kind of
-// control shares (placement in the window, shown/enabled state, tips, focus).
+// The base of the FLTK peers: the native widget of one control and the glue
+// every kind of control shares (placement in the window, shown/enabled state,
+// tips, focus), and the functions that make the peer of each kind of control.
 #pragma once
 #include <FL/Fl_Group.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Widget.H>
 
 #include <memory>
-#include <string>
 
 #include "ui/Ctrl.h"
 
+namespace ui {
+class GridCtrl;
+class MenuBar;
+class TopWindow;
+}  // namespace ui
+
 namespace ui::fltk {
 
-class FltkPeer;
+class WidgetPeer;
 
 // Mixed into our widget classes: the peer that owns the widget, cleared when
 // the peer goes (the widget itself is deleted later, outside its callbacks).
 struct PeerLink {
-    FltkPeer* peer = nullptr;
+    WidgetPeer* peer = nullptr;
 };
 
-class FltkPeer : public CtrlPeer {
+class WidgetPeer : public CtrlPeer {
 public:
-    FltkPeer(Ctrl& ctrl, Fl_Widget* widget);
-    ~FltkPeer() override;
+    WidgetPeer(Ctrl& ctrl, Fl_Widget* widget);
+    ~WidgetPeer() override;
 
     void StateChanged() override;
     void LayoutChanged() override;
@@ -31,10 +37,11 @@ public:
     void TakeFocus() override;
 
     Ctrl& GetCtrl() const { return ctrl; }
-    Fl_Widget* GetWidget() const { return widget; }
+    Fl_Widget* Widget() const { return widget; }
     // The group that holds the widgets of this control's children; null when
     // they go to an ancestor's group.
-    virtual Fl_Group* ChildHost() { return nullptr; }
+    virtual Fl_Group* ChildContainer() { return nullptr; }
+    static WidgetPeer* Of(const Ctrl* ctrl);
     // The widget that takes the keyboard focus for the control.
     virtual Fl_Widget* FocusWidget() { return widget; }
 
@@ -53,7 +60,6 @@ protected:
     Fl_Widget* widget;
 };
 
-FltkPeer* PeerOf(const Ctrl* ctrl);
 // Top-left corner of ctrl in the coordinates of its top window's client area.
 Point WindowOffset(const Ctrl& ctrl);
 // Places every descendant of ctrl that has a widget.
@@ -61,15 +67,17 @@ void PlaceChildren(Ctrl& ctrl);
 // Takes the widgets of other peers out of a group about to be deleted, so that
 // the group does not delete them along with itself. Host peers call it in
 // their destructors.
-void ReleaseForeignChildren(Fl_Group* group, FltkPeer* owner);
+void ReleaseForeignChildren(Fl_Group* group, WidgetPeer* owner);
 
-// FLTK labels draw '@' as symbols and '&' as an underline mark: doubles both.
-std::string EscapeLabel(const std::string& text);
 // An RGBA copy of an ARGB picture; null for an empty one.
-std::unique_ptr<Fl_RGB_Image> ToFlImage(const Image& image);
-// True while the backend itself moves the native focus (no echo to the model).
-bool MovingFocus();
-// Modifier bits (K_SHIFT, K_CTRL, K_ALT) of the current event.
-dword EventModifiers();
+std::unique_ptr<Fl_RGB_Image> FlImageFromImage(const Image& image);
+
+// Peers of the kinds of controls (defined in their own source files).
+std::unique_ptr<CtrlPeer> CreateWindowPeer(TopWindow& window);
+std::unique_ptr<CtrlPeer> CreateControlPeer(Ctrl& ctrl);  // labels, buttons, fields, lists, any other control
+std::unique_ptr<CtrlPeer> CreateMenuBarPeer(MenuBar& bar);
+// Opens the first menu of the window's menu strip from the keyboard; false when it has none.
+bool OpenMenuByKey(Fl_Group* window);
+std::unique_ptr<CtrlPeer> CreateGridPeer(GridCtrl& grid);
 
 }  // namespace ui::fltk

@@ -1,7 +1,7 @@
-// The text the grid canvas hands to Xft.
+// The X11 backend's text conversions: labels, and the text the grid canvas hands to Xft.
 #include <gtest/gtest.h>
 
-#include "ui/fltk/DrawText.h"
+#include "ui/fltk/FltkText.h"
 
 using namespace ui::fltk;
 
@@ -30,6 +30,14 @@ TEST(FltkCanvasText, CutAfterTheVisibleCharacters) {
     EXPECT_EQ(TextForDrawing("\xC3\xB6\xC3\xB6\xC3\xB6", 2), "\xC3\xB6\xC3\xB6");
     EXPECT_EQ(TextForDrawing("abc", 0), "");
     EXPECT_EQ(TextForDrawing(std::string(100000, 'x'), 10).size(), 10u);
+}
+
+// '@' would draw a symbol and '&' underline the next letter.
+TEST(FltkLabelText, MarkCharactersDoubled) {
+    EXPECT_EQ(EscapeLabel("Save as"), "Save as");
+    EXPECT_EQ(EscapeLabel("a@b & c"), "a@@b && c");
+    EXPECT_EQ(EscapeLabel("@@&"), "@@@@&&");
+    EXPECT_EQ(EscapeLabel(""), "");
 }
 
 }  // namespace
