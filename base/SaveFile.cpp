@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -126,25 +127,33 @@ bool IsOwnName(const std::string& entry, const char* mark, const std::string& na
     return name.empty() || entry.compare(1, at - 1, name) == 0;
 }
 
-// Removes our unfinished files in folder that no save is using any more: a
-// save holds a lock on its file until it ends, also when it is killed.
-void RemoveStale(const std::string& folder) {
+// Calls found(path) for each regular file in folder named ours with this mark
+// (for the file name; any when name is empty) on which the flock operation
+// lockOp succeeds at once, that is, that no running save holds.
+void ForEachUnheldOwnFile(const std::string& folder, const char* mark, const std::string& name, int lockOp,
+                          const std::function<void(const std::string&)>& found) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     while (dirent* entry = ::readdir(dir)) {
-        if (!IsOwnName(entry->d_name, TempMark, ""))
+        if (!IsOwnName(entry->d_name, mark, name))
             continue;
         std::string path = folder + entry->d_name;
         int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.c_str());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, lockOp | LOCK_NB) == 0)
+            found(path);
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// Removes our unfinished files in folder that no save is using any more: a
+// save holds a lock on its file until it ends, also when it is killed.
+void RemoveStale(const std::string& folder) {
+    ForEachUnheldOwnFile(folder, TempMark, "", LOCK_EX, [](const std::string& path) { ::unlink(path.c_str()); });
 }
 
 // One of our names in folder: ".NAME<mark><random>".
@@ -309,22 +318,8 @@ int LockAgainstOthers(int fd) {
 
 // Whole backup copies of the file name in folder that no running save holds.
 void ListBackups(const std::string& folder, const std::string& name, std::vector<std::string>& copies) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (dirent* entry = ::readdir(dir)) {
-        if (!IsOwnName(entry->d_name, BackupMark, name))
-            continue;
-        std::string path = folder + entry->d_name;
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0)
-            copies.push_back(path);
-        ::close(fd);
-    }
-    ::closedir(dir);
+    ForEachUnheldOwnFile(folder, BackupMark, name, LOCK_SH,
+                         [&copies](const std::string& path) { copies.push_back(path); });
 }
 
 }  // namespace

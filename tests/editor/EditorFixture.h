@@ -2,8 +2,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lexquill/lexquill.h"
@@ -25,6 +27,31 @@ protected:
     void Open(const std::string& path) {
         backend().Choose(path);
         w().OpenLanguageFile();
+    }
+    // Puts rows of master text and translation into the grid as a loaded
+    // language file would.
+    void LoadRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+        w().grid.Clear();
+        for (int r = 0; r < (int)rows.size(); r++) {
+            w().grid.Set(r, 0, rows[r].first);
+            w().grid.Set(r, 1, rows[r].second);
+        }
+        w().grid.ClearModify();
+        w().grid.Enable(true);
+        w().fileLoaded = true;
+    }
+    // Runs the window's loop and does `what` inside it; true when the window
+    // ended its loop to close (code 9999).
+    bool Closes(const std::function<void()>& what) {
+        bool broken = false;
+        backend().OnModal([&](ui::TopWindow& window) {
+            what();
+            broken = window.IsLoopBroken();
+            if (!broken)
+                window.Break(-5);
+        });
+        int code = w().Run();
+        return broken && code == 9999;
     }
     // The data rows the filter left shown.
     std::vector<int> Visible() {

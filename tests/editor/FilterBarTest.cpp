@@ -27,17 +27,6 @@ const Rows kRows = {
 
 class FilterBarTest : public EditorTest {
 protected:
-    // Puts rows into the grid as a loaded language file would.
-    void Load(const Rows& rows) {
-        w().grid.Clear();
-        for (int r = 0; r < (int)rows.size(); r++) {
-            w().grid.Set(r, 0, rows[r].first);
-            w().grid.Set(r, 1, rows[r].second);
-        }
-        w().grid.ClearModify();
-        w().grid.Enable(true);
-        w().fileLoaded = true;
-    }
     void Run(const std::string& text) {
         w().filterField.SetData(text);
         w().RunFilter();
@@ -111,7 +100,7 @@ TEST_F(FilterBarTest, OpenShowsTheEmptyFieldWithTheFocus) {
 
 // Once the bar is open, Tab and Shift+Tab walk the field and its two buttons.
 TEST_F(FilterBarTest, TabAndShiftTabMoveBetweenTheFieldAndItsButtons) {
-    Load(kRows);
+    LoadRows(kRows);
     w().filterOpenButton.Press();
     struct Step {
         ui::dword key;
@@ -130,7 +119,7 @@ TEST_F(FilterBarTest, TabAndShiftTabMoveBetweenTheFieldAndItsButtons) {
 }
 
 TEST_F(FilterBarTest, CloseEmptiesTheFieldAndShowsEveryRow) {
-    Load(kRows);
+    LoadRows(kRows);
     w().OpenFilter();
     Run("abc");
     ASSERT_NE(Visible(), AllRows());
@@ -162,7 +151,7 @@ TEST_F(FilterBarTest, RunHidesTheRowsThatDoNotMatch) {
         {"/", {0, 1, 2, 3, 4, 5}},
         {"ÖFFNEN", {0}},
     };
-    Load(kRows);
+    LoadRows(kRows);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
         Run(c.filter);
@@ -173,14 +162,14 @@ TEST_F(FilterBarTest, RunHidesTheRowsThatDoNotMatch) {
 }
 
 TEST_F(FilterBarTest, RunsNeverAddUp) {
-    Load(kRows);
+    LoadRows(kRows);
     Run("abc");
     Run("save");
     EXPECT_EQ(Visible(), std::vector<int>{4});
 }
 
 TEST_F(FilterBarTest, EnterInTheFieldRunsTheFilter) {
-    Load(kRows);
+    LoadRows(kRows);
     w().OpenFilter();
     w().filterField.SetData("apple");
     ASSERT_TRUE(w().filterField.HasFocus());
@@ -198,12 +187,12 @@ TEST_F(FilterBarTest, RunsThatDoNotApplyChangeNothing) {
     EXPECT_EQ(w().grid.GetCount(), 30);
 
     // A single row is never filtered.
-    Load({{"one", "eins"}});
+    LoadRows({{"one", "eins"}});
     Run("zzz");
     EXPECT_EQ(Visible(), std::vector<int>{0});
 
     // An empty or blank text keeps the rows an earlier run hid.
-    Load(kRows);
+    LoadRows(kRows);
     Run("save");
     for (const char* text : {"", "   ", " \t\r\n"}) {
         Run(text);
@@ -212,21 +201,21 @@ TEST_F(FilterBarTest, RunsThatDoNotApplyChangeNothing) {
 }
 
 TEST_F(FilterBarTest, BadFilterTextsFinish) {
-    Load(kRows);
+    LoadRows(kRows);
     Run(std::string(10000, ','));
     EXPECT_EQ(Visible(), AllRows());
     Run("/" + std::string(100 * 1024, 'x') + "/");
     EXPECT_EQ(Visible(), std::vector<int>{});
     Run("t==" + std::string(100 * 1024, 'x'));
     EXPECT_EQ(Visible(), std::vector<int>{});
-    Load({{"a\xff\xfe", "\xc3"}, {"ok", "ok"}, {"\xff\xfe", "\xc3"}});
+    LoadRows({{"a\xff\xfe", "\xc3"}, {"ok", "ok"}, {"\xff\xfe", "\xc3"}});
     Run("/./");
     EXPECT_EQ(Visible(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(FilterBarTest, HiddenRowsAreStillSaved) {
     lexquill::SetWritePause(0);
-    Load(kRows);
+    LoadRows(kRows);
     Run("save");
     ASSERT_EQ(Visible(), std::vector<int>{4});
     std::string path = dir.File("DE-DE.UTF-8.tr");
@@ -242,7 +231,7 @@ TEST_F(FilterBarTest, HiddenRowsAreStillSaved) {
 }
 
 TEST_F(FilterBarTest, FindAndReplaceStillChangesHiddenRows) {
-    Load(kRows);
+    LoadRows(kRows);
     Run("save");
     ASSERT_EQ(Visible(), std::vector<int>{4});
     backend().Answer(1);  // keep the changes
@@ -276,7 +265,7 @@ protected:
         Rows rows;
         for (int i = 0; i < count; i++)
             rows.push_back({"entry " + std::to_string(i), i % 2 ? "odd" : "even"});
-        Load(rows);
+        LoadRows(rows);
     }
     // Runs the filter and returns the time its Progress was made.
     int64_t TimedRun(const std::string& text) {

@@ -157,18 +157,6 @@ protected:
         w().grid.Set(0, 1, "Hallo");
         w().grid.SetModify();
     }
-    // Runs the window's loop and does `what` inside it; true when the window ended its loop with 9999.
-    bool Closes(const std::function<void()>& what) {
-        bool broken = false;
-        backend().OnModal([&](ui::TopWindow& window) {
-            what();
-            broken = window.IsLoopBroken();
-            if (!broken)
-                window.Break(-5);
-        });
-        int code = w().Run();
-        return broken && code == 9999;
-    }
 };
 
 TEST_F(ClosingTest, UnmodifiedGridClosesWithoutAQuestion) {

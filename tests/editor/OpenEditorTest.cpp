@@ -39,17 +39,6 @@ protected:
         editor.PeerEdited(text, (int)text.size(), (int)text.size());
         backend().ClearRecords();
     }
-    // Runs the window's loop and does `what` inside it; true when the window ended its loop to close.
-    bool Closes(const std::function<void()>& what) {
-        bool broken = false;
-        backend().OnModal([&](ui::TopWindow& window) {
-            what();
-            broken = window.IsLoopBroken();
-            if (!broken)
-                window.Break(-5);
-        });
-        return w().Run() == 9999 && broken;
-    }
 
     std::string path, other, saved;
 };

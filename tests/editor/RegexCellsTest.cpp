@@ -21,17 +21,6 @@ protected:
             rows.emplace_back("m", t);
         LoadRows(rows);
     }
-    // One row per pair of master text and translation.
-    void LoadRows(const std::vector<std::pair<std::string, std::string>>& rows) {
-        w().grid.Clear();
-        for (int r = 0; r < (int)rows.size(); r++) {
-            w().grid.Set(r, 0, rows[r].first);
-            w().grid.Set(r, 1, rows[r].second);
-        }
-        w().grid.ClearModify();
-        w().grid.Enable(true);
-        w().fileLoaded = true;
-    }
     // Runs the filter; returns the text of its message, "" when it showed none.
     std::string Filter(const std::string& text) {
         backend().ClearRecords();
