@@ -37,9 +37,11 @@ wait_for() {
 xvfb_pid=
 app_pid=
 tmp=$(mktemp -d)
+# The server is waited for: one still closing down when the next script's
+# server takes the same display number would remove that server's socket.
 gui_cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$tmp"
 }
 trap gui_cleanup EXIT
