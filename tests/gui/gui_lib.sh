@@ -71,10 +71,25 @@ export XDG_CACHE_HOME=$tmp/home/.cache XDG_RUNTIME_DIR=$tmp/runtime GSETTINGS_BA
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 start_app() {
+    app_folder=$PWD app_binary=$binary
     "$binary" >"$tmp/app.out" 2>"$tmp/app.err" &
     app_pid=$!
 }
 app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Waits for the started program's window titled $1 (a regular expression). A
+# program that could not reach the display server, which happens rarely on a
+# loaded machine, is started once more; otherwise its messages are shown.
+wait_app_window() {
+    wait_for 20 find_window "$1" && return 0
+    if app_exited && grep -q "cannot open display" "$tmp/app.err"; then
+        echo "# the program could not reach the display server; started again"
+        pushd "$app_folder" >/dev/null && binary=$app_binary start_app && popd >/dev/null
+        wait_for 20 find_window "$1" && return 0
+    fi
+    sed 's/^/# /' "$tmp/app.err"
+    return 1
+}
 
 # Starts a copy of the program in the folder $1 (made when missing), with the
 # fixture $2 (if given) copied beside it, from the working folder $3 (default
@@ -86,7 +101,7 @@ start_copy() {
     cp "$binary" "$1/mylexquillplus" || return 1
     local binary=$1/mylexquillplus
     pushd "${3:-$1}" >/dev/null && start_app && popd >/dev/null
-    wait_for 20 find_window "$title" && read_geometry
+    wait_app_window "$title" && read_geometry
 }
 
 # [SECTION] Windows

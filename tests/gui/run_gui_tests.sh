@@ -27,9 +27,8 @@ trap cleanup EXIT
 scenario_start() {
     local started=$(date +%s%N)
     start_app
-    if ! wait_for 20 find_window "$title"; then
+    if ! wait_app_window "$title"; then
         not_ok "the main window \"$title\" appears"
-        sed 's/^/# /' "$tmp/app.err"
         return 1
     fi
     echo "# start-up to mapped window: $((($(date +%s%N) - started) / 1000000)) ms"

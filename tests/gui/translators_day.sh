@@ -56,9 +56,8 @@ written() { [ -s "$1" ] && only_main_window; }
 step_start() {
     cd "$work" || return 1
     start_app
-    if ! wait_for 20 find_window "$title"; then
+    if ! wait_app_window "$title"; then
         not_ok "the main window appears"
-        sed 's/^/# /' "$tmp/app.err"
         return 1
     fi
     ok "the main window appears"

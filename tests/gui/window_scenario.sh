@@ -188,7 +188,7 @@ scenario_window() {
     mkdir -p "$tmp/plus"
     cp "$binary" "$tmp/plus/lexquillplus"
     pushd "$tmp/plus" >/dev/null && binary=$tmp/plus/lexquillplus start_app && popd >/dev/null
-    if ! wait_for 20 find_window "$title" || ! read_geometry; then
+    if ! wait_app_window "$title" || ! read_geometry; then
         not_ok "window: lexquillplus starts"
         return 1
     fi
