@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "base/Utf8.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -123,21 +124,12 @@ std::vector<std::string> ReplacementPieces(const std::string& r) {
     return pieces;
 }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The bytes of one UTF-8 character whose first byte is lead (1 for a byte that
-// cannot begin one).
-size_t SequenceLength(char lead) {
-    const auto b = static_cast<unsigned char>(lead);
-    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-}
-
 // Whether the bytes before end end with a whole valid character (or there are none).
 bool EndsWithWholeCharacter(const std::string& s, size_t end) {
     for (size_t length = 1; length <= 4 && length <= end; ++length) {
         const size_t start = end - length;
-        if (!IsContinuationByte(s[start]))
-            return SequenceLength(s[start]) == length && IsValidUtf8(s.substr(start, length));
+        if (!IsUtf8Continuation(s[start]))
+            return DecodeUtf8(s.data() + start, length).length == static_cast<int>(length);
     }
     return end == 0;
 }
@@ -145,7 +137,7 @@ bool EndsWithWholeCharacter(const std::string& s, size_t end) {
 // Whether deleting [start, end) of s would bring a broken sequence before it
 // next to continuation bytes after it, which would then read as one sequence.
 bool JoinsBrokenBytes(const std::string& s, size_t start, size_t end) {
-    return start > 0 && end < s.size() && IsContinuationByte(s[end]) && !EndsWithWholeCharacter(s, start);
+    return start > 0 && end < s.size() && IsUtf8Continuation(s[end]) && !EndsWithWholeCharacter(s, start);
 }
 
 }  // namespace
@@ -354,7 +346,7 @@ struct RegExp::Impl {
                 window = std::max(window / 2, kSmallestWindow);
             from = last + 1;
             if (options & UTF8) {
-                while (from < s.size() && (static_cast<unsigned char>(s[from]) & 0xC0) == 0x80)
+                while (from < s.size() && IsUtf8Continuation(s[from]))
                     ++from;  // no character starts here: every start before it was tried in the window before
             }
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
 #include "ui/Backend.h"
 #include "ui/FocusReturn.h"
 
@@ -47,13 +48,11 @@ Paragraph Unflatten(const FlatParagraph& flat) {
     return p;
 }
 
-bool IsCharacterStart(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-
 // Where the characters of [from, to) start.
 std::vector<size_t> CharacterStarts(const std::string& s, size_t from, size_t to) {
     std::vector<size_t> starts;
     for (size_t i = from; i < to; ++i)
-        if (IsCharacterStart(s[i]) || i == from)
+        if (!base::IsUtf8Continuation(s[i]) || i == from)
             starts.push_back(i);
     return starts;
 }
