@@ -300,17 +300,19 @@ bool IsHeldByOthers(int err) { return err == EWOULDBLOCK || err == EAGAIN || err
 int LockAgainstOthers(int fd) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno;
-    struct flock whole = {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
+    const auto wholeFileWriteLock = [] {
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        return whole;
+    };
+    struct flock whole = wholeFileWriteLock();
     if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
         return 0;
     if (errno != EINVAL)
         return IsHeldByOthers(errno) ? errno : 0;  // e.g. ENOLCK: record locks unsupported here
     // No open-file-description locks on this system: ask about record locks.
-    whole = {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
+    whole = wholeFileWriteLock();
     if (::fcntl(fd, F_GETLK, &whole) != 0)
         return 0;
     return whole.l_type == F_UNLCK ? 0 : EAGAIN;
@@ -369,10 +371,11 @@ bool FileSaver::Open(const std::string& path, std::string* error, bool mustBeNew
             problem = Reason(EACCES);
         else if (int err = LockAgainstOthers(targetFd))
             problem = IsHeldByOthers(err) ? "the file is locked by another program" : Reason(err);
-        else if (mustBeNew)
+        else if (mustBeNew) {
+            nameTaken = true;
             problem = Reason(EEXIST);
+        }
         if (!problem.empty()) {
-            nameTaken = mustBeNew && problem == Reason(EEXIST);
             SetError(error, problem);
             Close();
             return false;
