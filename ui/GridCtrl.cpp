@@ -298,17 +298,7 @@ bool GridCtrl::EndEdit(bool accept, bool, bool) {
         return false;
     int r = editRow;
     editRow = editCol = -1;
-    bool changed = false;
-    if (accept) {
-        for (int c = 0; c < (int)columns.size(); ++c) {
-            EditField* editor = columns[c].editor;
-            if (editor && editor->GetText() != model.Get(r, c)) {
-                model.Cell(r, c) = editor->GetText();
-                changed = true;
-            }
-        }
-    }
-    if (changed)
+    if (accept && StoreEditors(r))
         SetModify();
     if (FocusInside() && !HasFocus())
         SetFocus();
@@ -326,11 +316,21 @@ bool GridCtrl::EditorsChanged() const {
     return false;
 }
 
+bool GridCtrl::StoreEditors(int r) {
+    bool changed = false;
+    for (int c = 0; c < (int)columns.size(); ++c) {
+        EditField* editor = columns[c].editor;
+        if (editor && editor->GetText() != model.Get(r, c)) {
+            model.Cell(r, c) = editor->GetText();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void GridCtrl::ClearModify() {
     if (IsEdit())
-        for (int c = 0; c < (int)columns.size(); ++c)
-            if (columns[c].editor)
-                model.Cell(editRow, c) = columns[c].editor->GetText();
+        StoreEditors(editRow);
     model.ClearModify();
 }
 

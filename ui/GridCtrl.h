@@ -261,6 +261,7 @@ private:
     void SetValue(int r, int c, Value&& value);
     bool MoveRow(int by);
     bool EditorsChanged() const;  // an open editor's text differs from its cell
+    bool StoreEditors(int r);     // stores the editors' texts in row r; true when one changed a cell
     void AppendRows(int count);
     const std::vector<int>& Visible() const { return model.Visible(); }
     int VisibleIndex(int r) const { return model.VisibleIndex(r); }
