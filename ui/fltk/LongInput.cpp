@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "base/Utf8.h"
 #include "ui/fltk/FltkText.h"
@@ -39,9 +40,16 @@ bool IsLongInputText(const Fl_Input& input) {
 }
 
 void LongInputView::Measure(const Fl_Input& input) {
-    text.assign(input.value(), input.size());
-    edges.assign(text.size() + 1, 0);
     fl_font(input.textfont(), input.textsize());
+    // A click and the redraw after it, or a scroll, find the text as it was:
+    // it is measured again only when it or its font changed.
+    const std::string_view value(input.value(), static_cast<size_t>(input.size()));
+    if (!edges.empty() && value == text && input.textfont() == font && input.textsize() == fontSize)
+        return;
+    text.assign(value);
+    font = input.textfont();
+    fontSize = input.textsize();
+    edges.assign(text.size() + 1, 0);
     double x = 0;
     for (size_t i = 0; i < text.size();) {
         size_t next = base::Utf8NextCharStart(text, i);

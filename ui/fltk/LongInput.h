@@ -29,7 +29,9 @@ private:
     // The text's character edges in pixels from its start, by byte offset (a
     // byte inside a character holds its character's left edge). Sets the font.
     void Measure(const Fl_Input& input);
-    std::string text;
+    std::string text;  // as last measured, in font at fontSize
+    Fl_Font font = FL_HELVETICA;
+    Fl_Fontsize fontSize = 0;
     std::vector<int> edges;
     int xscroll = 0;
 };
